@@ -15,6 +15,12 @@ namespace trundle {
 
 class AudioOutput;  // pet/sounds
 
+// A running role; it ends (with its listeners and timers) when destroyed.
+class Role {
+public:
+    virtual ~Role() = default;
+};
+
 struct RoleEnv {
     std::string label;
     EventBus* bus = nullptr;

@@ -26,25 +26,17 @@ Available listCharacters(const RoleEnv& env) {
     return out;
 }
 
-bool start(RoleEnv& env, const RoleEntries& entries) {
+std::unique_ptr<Role> start(RoleEnv& env, const RoleEntries& entries) {
     try {
-        if (env.label == "panel") {
-            if (entries.panel) entries.panel(env);
-            return true;
-        }
+        if (env.label == "panel") return entries.panel ? entries.panel(env) : nullptr;
         Available available = listCharacters(env);
         if (available.empty()) throw std::runtime_error(NO_CHARACTERS_MESSAGE);
-        if (env.label == "main") {
-            if (entries.controller) entries.controller(env, available);
-        } else if (env.label == "menu") {
-            if (entries.menu) entries.menu(env);
-        } else {
-            if (entries.character) entries.character(env, available);
-        }
-        return true;
+        if (env.label == "main") return entries.controller ? entries.controller(env, available) : nullptr;
+        if (env.label == "menu") return entries.menu ? entries.menu(env) : nullptr;
+        return entries.character ? entries.character(env, available) : nullptr;
     } catch (const std::exception& e) {
         env.logger()("Error al arrancar:", e.what());
-        return false;
+        return nullptr;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/role.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,12 @@ struct AvailableCharacter {
 };
 using Available = std::vector<AvailableCharacter>;
 
+// Each entry starts its role and returns it; the window that runs it owns it.
 struct RoleEntries {
-    std::function<void(RoleEnv&, const Available&)> controller;
-    std::function<void(RoleEnv&)> menu;
-    std::function<void(RoleEnv&, const Available&)> character;
-    std::function<void(RoleEnv&)> panel;
+    std::function<std::unique_ptr<Role>(RoleEnv&, const Available&)> controller;
+    std::function<std::unique_ptr<Role>(RoleEnv&)> menu;
+    std::function<std::unique_ptr<Role>(RoleEnv&, const Available&)> character;
+    std::function<std::unique_ptr<Role>(RoleEnv&)> panel;
 };
 
 inline constexpr const char* NO_CHARACTERS_MESSAGE =
@@ -29,7 +31,8 @@ inline constexpr const char* NO_CHARACTERS_MESSAGE =
 // Lists and normalises the store's characters; invalid ones are logged and left out.
 Available listCharacters(const RoleEnv& env);
 
-// Dispatch by label. Failures are caught and logged "Error al arrancar:"; returns false then.
-bool start(RoleEnv& env, const RoleEntries& entries);
+// Dispatch by label. Failures are caught and logged "Error al arrancar:"; the window then
+// stays without a role (nullptr).
+std::unique_ptr<Role> start(RoleEnv& env, const RoleEntries& entries);
 
 }  // namespace trundle

@@ -12,11 +12,12 @@ struct Entered {
 };
 
 RoleEntries recorder(Entered& e) {
+    auto made = [] { return std::make_unique<Role>(); };
     return {
-        [&](RoleEnv&, const Available& a) { e.roles.push_back("controller"), e.available = a; },
-        [&](RoleEnv&) { e.roles.push_back("menu"); },
-        [&](RoleEnv&, const Available& a) { e.roles.push_back("pet"), e.available = a; },
-        [&](RoleEnv&) { e.roles.push_back("panel"); },
+        [&, made](RoleEnv&, const Available& a) { return e.roles.push_back("controller"), e.available = a, made(); },
+        [&, made](RoleEnv&) { return e.roles.push_back("menu"), made(); },
+        [&, made](RoleEnv&, const Available& a) { return e.roles.push_back("pet"), e.available = a, made(); },
+        [&, made](RoleEnv&) { return e.roles.push_back("panel"), made(); },
     };
 }
 
@@ -30,10 +31,10 @@ TEST(Start, EmptyStoreStopsEveryRoleButThePanel) {
     Entered e;
     for (auto label : {"main", "menu", "pet-1-1"}) {
         RoleEnv env = w.env(label);
-        EXPECT_FALSE(start(env, recorder(e)));
+        EXPECT_EQ(start(env, recorder(e)), nullptr);
     }
     RoleEnv panel = w.env("panel");
-    EXPECT_TRUE(start(panel, recorder(e)));
+    EXPECT_NE(start(panel, recorder(e)), nullptr);
     EXPECT_EQ(e.roles, (std::vector<std::string>{"panel"}));
     auto lines = w.log.recent();
     ASSERT_EQ(lines.size(), 3u);
@@ -53,7 +54,7 @@ TEST(Start, InvalidDefinitionsAreLoggedAndLeftOut) {
                        }));
     Entered e;
     RoleEnv env = w.env("main");
-    ASSERT_TRUE(start(env, recorder(e)));
+    ASSERT_NE(start(env, recorder(e)), nullptr);
     EXPECT_EQ(e.roles, (std::vector<std::string>{"controller"}));
     EXPECT_EQ(e.available, (Available{{"kit", "Kit"}, {"plain", "plain"}}));
     auto lines = w.log.recent();
@@ -77,9 +78,9 @@ TEST(Start, RoleFailureIsLogged) {
     fake::World w;
     serveCharacters(w, Json::array({{{"id", "kit"}, {"json", R"({"animations":{"idle":{"frames":["a.png"]}}})"}}}));
     RoleEntries entries;
-    entries.controller = [](RoleEnv&, const Available&) { throw std::runtime_error("boom"); };
+    entries.controller = [](RoleEnv&, const Available&) -> std::unique_ptr<Role> { throw std::runtime_error("boom"); };
     RoleEnv env = w.env("main");
-    EXPECT_FALSE(start(env, entries));
+    EXPECT_EQ(start(env, entries), nullptr);
     EXPECT_NE(w.log.recent().back().find("Error al arrancar: boom"), std::string::npos);
 }
 

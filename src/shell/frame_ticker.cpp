@@ -1,0 +1,77 @@
+#include "shell/frame_ticker.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace trundle {
+
+namespace {
+QElapsedTimer& clock() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t;
+}
+}  // namespace
+
+FrameTicker& FrameTicker::instance() {
+    static FrameTicker* ticker = new FrameTicker();  // lives as long as the process
+    return *ticker;
+}
+
+FrameTicker::FrameTicker() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+FrameTicker::Id FrameTicker::subscribe(double intervalMs, std::function<void(double)> onFrame) {
+    Id id = next_++;
+    subs_[id] = Sub{intervalMs, -1e18, std::move(onFrame)};
+    retime();
+    return id;
+}
+
+void FrameTicker::setInterval(Id id, double intervalMs) {
+    auto it = subs_.find(id);
+    if (it == subs_.end() || it->second.interval == intervalMs) return;
+    it->second.interval = intervalMs;
+    retime();
+}
+
+void FrameTicker::unsubscribe(Id id) {
+    subs_.erase(id);
+    retime();
+}
+
+void FrameTicker::retime() {
+    if (subs_.empty()) {
+        timer_.stop();
+        return;
+    }
+    double shortest = 1e9;
+    for (const auto& [id, s] : subs_) shortest = std::min(shortest, s.interval);
+    int ms = std::max(1, static_cast<int>(shortest));
+    if (!timer_.isActive() || timer_.interval() != ms) timer_.start(ms);
+}
+
+void FrameTicker::tick() {
+    double now = static_cast<double>(clock().nsecsElapsed()) / 1e6;
+    std::vector<Id> due;
+    for (auto& [id, s] : subs_) {
+        // A little slack so a 16 ms subscriber on a 16 ms timer is not skipped by jitter.
+        if (now - s.last >= s.interval - 4) due.push_back(id);
+    }
+    for (Id id : due) {
+        auto it = subs_.find(id);
+        if (it == subs_.end()) continue;
+        it->second.last = now;
+        auto fn = it->second.fn;  // the callback may unsubscribe
+        fn(now);
+    }
+}
+
+}  // namespace trundle

@@ -1,0 +1,132 @@
+#include "shell/pet_view.h"
+
+#include "shell/bubble_layout.h"
+#include "shell/role_window.h"
+
+#include <QPainter>
+
+namespace trundle {
+
+namespace {
+
+constexpr double FRAME_MS = 16;
+constexpr double SAVER_FRAME_MS = 48;
+
+const QColor INK(0x2b, 0x1a, 0x2e);
+const QColor PAPER(0xff, 0xfd, 0xf6);
+
+PointerButton buttonOf(Qt::MouseButton b) {
+    if (b == Qt::LeftButton) return PointerButton::Primary;
+    if (b == Qt::RightButton) return PointerButton::Secondary;
+    return PointerButton::Other;
+}
+
+}  // namespace
+
+PetView::PetView(RoleWindow& window, PetRole& role) : window_(window), role_(role), font_(bubbleFont()) {
+    window_.paintHook = [this](QPainter& p) { paint(p); };
+    window_.pointer.press = [this](PointI s, Qt::MouseButton b) { role_.pointerPress(buttonOf(b), s.x, s.y); };
+    window_.pointer.move = [this](PointI s) { role_.pointerMove(s.x, s.y); };
+    window_.pointer.release = [this](PointI, Qt::MouseButton b) {
+        if (b == Qt::LeftButton) role_.pointerRelease();
+    };
+    window_.pointer.contextMenu = [this](PointI s) { role_.contextMenuRequest(s.x, s.y); };
+    ticker_ = FrameTicker::instance().subscribe(FRAME_MS, [this](double) { onFrame(); });
+}
+
+PetView::~PetView() {
+    FrameTicker::instance().unsubscribe(ticker_);
+    window_.paintHook = nullptr;
+    window_.pointer = {};
+}
+
+void PetView::onFrame() {
+    const RoleEnv& env = role_.env();
+    role_.frame(env.clock->now());
+    FrameTicker::instance().setInterval(ticker_, role_.pet().settings.saver ? SAVER_FRAME_MS : FRAME_MS);
+
+    DrawCommand cmd = role_.drawing();
+    const BubbleState& b = role_.bubble();
+    Shown now{cmd.frame.get(), cmd.dest, cmd.mirror, cmd.angle, cmd.opacity, b.text, b.visible, b.shownAt};
+    bool popping = b.visible && env.clock->now() - b.shownAt < BUBBLE_POP_MS + FRAME_MS;
+    if (!(now == shown_) || popping) {
+        shown_ = now;
+        window_.update();
+    }
+}
+
+const QImage& PetView::imageOf(const FramePtr& frame) {
+    auto it = images_.find(frame.get());
+    if (it != images_.end()) return it->second;
+    // Straight (non-premultiplied) RGBA, shared with the frame's own buffer lifetime.
+    QImage img(frame->rgba.data(), frame->w, frame->h, frame->w * 4, QImage::Format_RGBA8888);
+    return images_.emplace(frame.get(), img.copy()).first->second;
+}
+
+void PetView::paint(QPainter& p) {
+    DrawCommand cmd = role_.drawing();
+    if (cmd.frame && cmd.dest.w > 0 && cmd.dest.h > 0) {
+        p.save();
+        double dpr = window_.devicePixelRatioF();
+        p.scale(1 / dpr, 1 / dpr);  // work in the window's physical pixels
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.setOpacity(cmd.opacity);
+        p.translate(cmd.dest.x + cmd.dest.w / 2.0, cmd.dest.y + cmd.dest.h / 2.0);
+        p.rotate(cmd.angle);
+        if (cmd.mirror) p.scale(-1, 1);
+        p.drawImage(QRectF(-cmd.dest.w / 2.0, -cmd.dest.h / 2.0, cmd.dest.w, cmd.dest.h), imageOf(cmd.frame));
+        p.restore();
+    }
+    if (role_.bubble().visible) paintBubble(p);
+}
+
+void PetView::paintBubble(QPainter& p) {
+    const BubbleState& b = role_.bubble();
+    DrawCommand cmd = role_.drawing();
+    BubbleLayout l = layoutBubble(QString::fromStdString(b.text), cmd.bubbleAnchorX, font_);
+    double t = popProgress(role_.env().clock->now() - b.shownAt);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setOpacity(std::clamp(t, 0.0, 1.0));
+    QPointF pivot(l.box.center().x(), l.box.bottom());
+    p.translate(0, 6 * (1 - t));
+    p.translate(pivot);
+    double scale = 0.9 + 0.1 * t;
+    p.scale(scale, scale);
+    p.translate(-pivot);
+
+    QRectF box = l.box.adjusted(BUBBLE_BORDER / 2, BUBBLE_BORDER / 2, -BUBBLE_BORDER / 2, -BUBBLE_BORDER / 2);
+    QColor shadow = INK;
+    shadow.setAlphaF(0.25);
+    p.setPen(Qt::NoPen);
+    p.setBrush(shadow);
+    p.drawRoundedRect(l.box.translated(0, 2), BUBBLE_RADIUS, BUBBLE_RADIUS);
+
+    p.setPen(QPen(INK, BUBBLE_BORDER));
+    p.setBrush(PAPER);
+    p.drawRoundedRect(box, BUBBLE_RADIUS - 1, BUBBLE_RADIUS - 1);
+
+    // The tail goes over the box's bottom border, so the box opens into it.
+    p.save();
+    p.translate(l.tail.center());
+    p.rotate(45);
+    QRectF tail(-BUBBLE_TAIL / 2, -BUBBLE_TAIL / 2, BUBBLE_TAIL, BUBBLE_TAIL);
+    p.setPen(Qt::NoPen);
+    p.drawRect(tail);
+    p.setPen(QPen(INK, BUBBLE_BORDER, Qt::SolidLine, Qt::SquareCap));
+    p.drawLine(tail.topRight(), tail.bottomRight());
+    p.drawLine(tail.bottomLeft(), tail.bottomRight());
+    p.restore();
+
+    p.setFont(font_);
+    p.setPen(INK);
+    double y = l.box.top() + BUBBLE_BORDER + BUBBLE_PAD_Y;
+    for (const QString& line : l.lines) {
+        p.drawText(QRectF(l.box.left(), y, l.box.width(), l.lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+        y += l.lineHeight;
+    }
+    p.restore();
+}
+
+}  // namespace trundle

@@ -1,0 +1,74 @@
+// A top-level window that runs one role: it implements the logic's Window interface in
+// physical pixels and forwards painting and pointer input to hooks the role's view sets.
+#pragma once
+
+#include "core/role.h"
+#include "core/window.h"
+#include "shell/qt_loop.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace trundle {
+
+struct PointerHooks {
+    std::function<void(PointI screen, Qt::MouseButton)> press;
+    std::function<void(PointI screen)> move;
+    std::function<void(PointI screen, Qt::MouseButton)> release;
+    std::function<void(PointI screen)> contextMenu;
+};
+
+class RoleWindow : public QWidget, public Window {
+public:
+    RoleWindow(const std::string& label, const WindowOptions& options);
+    ~RoleWindow() override;
+
+    // Window
+    std::string label() const override { return label_; }
+    Json params() const override { return options_.params; }
+    double dpr() const override;
+    RectI geometry() const override;
+    void setPosition(int x, int y) override;
+    void setSize(int w, int h) override;
+    void show() override;
+    void hide() override;
+    bool isVisible() const override { return QWidget::isVisible(); }
+    void focus() override;
+    void setIgnoreCursorEvents(bool ignore) override;
+    void setLayer(Layer layer) override;
+    void setCursorShape(CursorShape shape) override;
+    void requestRepaint() override { update(); }
+    std::optional<MonitorInfo> currentMonitor() const override;
+
+    RoleEnv& env() { return env_; }
+    void setRole(std::unique_ptr<Role> role) { role_ = std::move(role); }
+    Role* role() const { return role_.get(); }
+
+    std::function<void(QPainter&)> paintHook;
+    PointerHooks pointer;
+    std::function<void()> focusLost;
+    std::function<void(int key)> keyPressed;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    void changeEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    std::string label_;
+    WindowOptions options_;
+    QtClock clock_;
+    QtRandom random_;
+    QtTimers timers_;
+    RoleEnv env_;
+    std::unique_ptr<Role> role_;
+    RectI physical_;  // last geometry asked for, physical pixels
+};
+
+}  // namespace trundle
