@@ -90,7 +90,7 @@ void FakeWindowFactory::create(const std::string& label, const WindowOptions& op
     calls.push_back("create " + label);
     if (failNext) {
         failNext = false;
-        if (onFailed) onFailed("creación fallida");
+        if (onFailed && loop) loop->post([onFailed] { onFailed("creación fallida"); });
         return;
     }
     open[label] = options;
@@ -122,6 +122,7 @@ World::World() {
     std::filesystem::remove_all(storeDir);
     store = std::make_unique<KeyValueStore>(storeDir / "store.json", loop);
     commands.setDispatcher(&loop);
+    windows.loop = &loop;
     desktop.monitorList.push_back(monitorAt(0, 0, 1920, 1080));
 }
 

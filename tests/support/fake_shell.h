@@ -125,7 +125,7 @@ public:
     std::vector<std::string> order;             // creation order of open windows
     std::vector<std::string> calls;
     bool failNext = false;
-    std::function<void(const std::string&)> pendingFailure;
+    Dispatcher* loop = nullptr;  // failures are reported later, as a real shell does
 };
 
 // A monitor with its work area (a task bar of `taskbar` physical pixels at the bottom).
