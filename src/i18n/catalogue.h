@@ -4,69 +4,88 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/log.h"
+#include "i18n/phrases.h"
 
+#include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trundle {
 
 class KeyValueStore;
-class RoleLog;
+class Random;
 
 inline constexpr const char* APP_NAME = "Trundlings";
 
-using TextParams = std::map<std::string, std::string>;
-
 class Catalogue {
-public:
+  public:
     using Listener = std::function<void(const std::string& lang)>;
+    using Unsubscribe = std::function<void()>;
 
-    // Starts in the stored "lang" when it is "es" or "en", else the detected platform language.
+    // A catalogue on its own: Spanish, with no store to share the language through.
     Catalogue();
+    // A role's catalogue. It starts in the stored "lang" when that is "es" or "en", else in the
+    // language detected from `preferred` (the user's interface languages, most preferred first).
+    // It then follows "lang" as other roles write it: it watches the store under `role`, which
+    // is also the writer name of its own writes, so it takes the role's one store watcher.
+    Catalogue(KeyValueStore* store, std::string role, RoleLog log,
+              std::vector<std::string> preferred);
+    ~Catalogue();
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
 
-    // `t(key, params)`: the text in the current language (Spanish when English lacks it, the
-    // key itself when both lack it), with {app} always the product name, each {name} found in
-    // params replaced once (values are not rescanned) and unknown placeholders kept as they are.
-    std::string t(const std::string& key, const TextParams& params = {}) const;
+    // The text of `key` in the current language (Spanish when English lacks it, the key itself
+    // when both do) with its placeholders filled from `vars`, an object of names to values.
+    std::string t(std::string_view key, const Json& vars = Json::object()) const;
 
     const std::string& getLang() const { return lang_; }
-    // Switches this role's language (only "es" or "en"; anything else is ignored) and tells
-    // the listeners. Does not write the store: see switchLanguage.
-    void setLang(const std::string& lang);
-    // Registers a listener; returns a token for removal.
-    int onLang(Listener listener);
-    void offLang(int token);
+    // Switches to "es" or "en" (anything else, or the current language, does nothing), stores
+    // it for the other roles (a failed write is ignored), marks the content language and calls
+    // every listener in registration order.
+    void setLang(std::string_view code);
+    // Called with the new language after every switch. A non-null `owner` names the callback:
+    // registering again under the same owner keeps one entry, in its first place, with the
+    // newer callback. The returned operation unregisters it and is safe to call at any time.
+    Unsubscribe onLang(Listener listener, const void* owner = nullptr);
 
-    // The English label of a Spanish behaviour label when the language is English and the
-    // table has it; otherwise the label unchanged.
+    // How the window marks its content language (for screen readers); called at once with the
+    // current language and again after every switch.
+    void setContentMarker(std::function<void(const std::string& lang)> mark);
+
+    // The label to show for a behaviour label of a character definition.
     std::string behavior(const std::string& label) const;
-    // A random phrase of a kind from the catalogue's table in the current language
-    // (Spanish when missing); empty when the kind is unknown.
-    std::string phrase(const std::string& kind, double r) const;
-    const std::vector<std::string>& phrases(const std::string& kind) const;
+    // One phrase of `kind` in the current language (Spanish when that language has no such
+    // list), chosen uniformly with `random`; none, and no draw, when the list is missing or empty.
+    std::optional<std::string> phrase(std::string_view kind, Random& random) const;
+    const PhraseTable& phrases() const;
 
-    // Follows "lang" changes that other roles write (each change applied once).
-    void attachStore(KeyValueStore& store, const std::string& role, RoleLog log);
+    // The language the platform asks for, as at a first start (used by the reset).
+    std::string platformLang() const;
 
-    // All keys of a language's dictionary (for checks and tools).
-    static std::vector<std::string> keys(const std::string& lang);
-    static bool hasKey(const std::string& lang, const std::string& key);
+  private:
+    struct Entry {
+        std::uint64_t id;
+        const void* owner;
+        Listener fn;
+    };
+    using Entries = std::vector<Entry>;
 
-private:
+    void apply(const std::string& code);
+    void follow(const std::string& key, const std::optional<std::string>& value);
+
+    KeyValueStore* store_ = nullptr;
+    std::string role_;
+    RoleLog log_;
+    std::vector<std::string> preferred_;
     std::string lang_ = "es";
-    int nextToken_ = 1;
-    std::vector<std::pair<int, Listener>> listeners_;
-    RoleLog* log_ = nullptr;
+    std::uint64_t nextId_ = 1;
+    std::shared_ptr<Entries> listeners_ = std::make_shared<Entries>();
+    std::function<void(const std::string&)> mark_;
 };
-
-// The language of the user's interface: "es" when the first preferred language is Spanish,
-// otherwise "en". `preferred` is the ordered list of the user's UI languages (BCP 47 or POSIX
-// forms such as "es-MX", "es_ES.UTF-8").
-std::string detectLanguage(const std::vector<std::string>& preferred);
-// The user's preferred UI languages from the platform (environment on Linux, the user default
-// UI language on Windows).
-std::vector<std::string> platformLanguages();
 
 }  // namespace trundle
