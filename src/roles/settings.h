@@ -5,9 +5,10 @@
 #include "core/json.h"
 #include "core/loop.h"
 
+#include <array>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trundle {
@@ -63,6 +64,8 @@ struct Settings {
     // Per-character factors of a character id (1 where none is set).
     double sizeFactorOf(const std::string& id) const;
     double speedFactorOf(const std::string& id) const;
+
+    bool operator==(const Settings&) const = default;
 };
 
 struct Range {
@@ -76,6 +79,17 @@ inline constexpr Range PER_CHARACTER_SIZE_RANGE{0.5, 2, 0.05, 1};
 inline constexpr Range PER_CHARACTER_SPEED_RANGE{0.3, 2, 0.05, 1};
 inline constexpr Range SOUND_RANGE{0.1, 1, 0.05, 0.5};
 inline constexpr Range MAX_PETS_RANGE{1, 20, 1, 10};
+
+// The tables by field name, as the panel's sliders read them.
+struct NamedRange {
+    const char* field;
+    Range range;
+};
+inline constexpr std::array<NamedRange, 3> SETTING_RANGES{
+    {{"size", SIZE_RANGE}, {"speed", SPEED_RANGE}, {"opacity", OPACITY_RANGE}}};
+inline constexpr std::array<NamedRange, 2> PER_CHARACTER_RANGES{
+    {{"size", PER_CHARACTER_SIZE_RANGE}, {"speed", PER_CHARACTER_SPEED_RANGE}}};
+
 inline constexpr int MAX_REMINDERS = 8;
 inline constexpr int MAX_HIDE_APPS = 30;
 inline constexpr int MAX_APP_NAME = 80;
@@ -87,20 +101,27 @@ Json soundRangeJson();
 Json maxPetsRangeJson();
 
 // Any value in, a complete valid record out (paused and hidden false). Reminder ids that
-// must be made up use `random`.
+// must be made up use `random` (one draw each).
 Settings sanitizeSettings(const Json& saved, Random& random);
 
-// The whole record as JSON (paused and hidden included), in field order.
+// The whole record as JSON (paused and hidden included), in field order: the payload of
+// trundle:settings.
 Json settingsToJson(const Settings& s);
 // The stored form: without paused and hidden.
 Json storedSettingsJson(const Settings& s);
 
+// The store key of the record.
+inline constexpr const char* SETTINGS_KEY = "settings";
+
+// Reads "settings" (missing counts as an empty record) and sanitises it; unreadable or
+// unparsable text gives the defaults.
 Settings loadSettings(const KeyValueStore& store, Random& random);
 // Failures are ignored (the record keeps its change).
 void saveSettings(const Settings& s, KeyValueStore& store, const std::string& writer);
 
-// Merge of a received trundle:settings payload: each top-level field present (with a
-// usable type) replaces the record's; nested values are replaced whole; no sanitising.
+// Merge of a received trundle:settings payload: each top-level field present replaces the
+// record's; nested values are replaced whole; no sanitising. A field whose type the record
+// cannot hold (a text for a number, say) is left as it was.
 void mergeSettings(Settings& s, const Json& payload);
 
 }  // namespace trundle
