@@ -1,0 +1,17 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang, apart from the main build:
+#   fuzz/build.sh [output folder]   then e.g.  out/ticks_fuzz -max_total_time=600 -jobs=1
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-"$root/build-fuzz"}
+mkdir -p "$out"
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src"
+core="$root/src/core/json.cpp $root/src/core/text.cpp"
+converter="$root/src/importer/actions.cpp $root/src/importer/animation_pick.cpp $root/src/importer/convert.cpp
+  $root/src/importer/convert_extras.cpp $root/src/importer/japanese.cpp $root/src/importer/ticks.cpp
+  $root/src/importer/xml_tree.cpp"
+clang++ $flags -o "$out/ticks_fuzz" "$root/fuzz/ticks_fuzz.cpp" $core $root/src/importer/ticks.cpp
+clang++ $flags -o "$out/convert_fuzz" "$root/fuzz/convert_fuzz.cpp" $core $converter
+clang++ $flags -o "$out/import_pack_fuzz" "$root/fuzz/import_pack_fuzz.cpp" $core "$root/src/core/atomic_file.cpp" "$root/src/core/commands.cpp" \
+  "$root/src/host/pack_import.cpp" "$root/src/host/store_commands.cpp" "$root/src/importer/pack_names.cpp" \
+  $(pkg-config --cflags --libs libzip icu-uc)

@@ -1,0 +1,32 @@
+// The native dialogs a role may open, answered later through callbacks. The Qt shell
+// implements them; tests record what was asked and answer by hand.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trundle {
+
+struct FileFilter {
+    std::string name;
+    std::vector<std::string> extensions;  // without the dot
+};
+
+enum class MessageKind { Info, Warning, Error };
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // One existing file (no folders, no multiple choice); nullopt when cancelled.
+    virtual void openFile(const std::string& title, const std::vector<FileFilter>& filters,
+                          std::function<void(std::optional<std::string>)> done) = 0;
+    virtual void messageBox(const std::string& title, const std::string& text, MessageKind kind,
+                            std::function<void()> done) = 0;
+    // A yes/no question; true for yes.
+    virtual void ask(const std::string& title, const std::string& text,
+                     std::function<void(bool)> done) = 0;
+};
+
+}  // namespace trundle
