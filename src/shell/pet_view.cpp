@@ -50,8 +50,18 @@ void PetView::onFrame() {
     Shown now{cmd.frame.get(), cmd.dest, cmd.mirror, cmd.angle, cmd.opacity, b.text, b.visible, b.shownAt};
     bool popping = b.visible && env.clock->now() - b.shownAt < BUBBLE_POP_MS + FRAME_MS;
     if (!(now == shown_) || popping) {
+        bool bubbleChanged = now.bubbleText != shown_.bubbleText || now.bubbleVisible != shown_.bubbleVisible ||
+                             now.bubbleShownAt != shown_.bubbleShownAt || popping;
         shown_ = now;
-        window_.update();
+        if (bubbleChanged) {
+            window_.update();
+        } else {
+            // Only the sprite changed: repaint its square, not the whole padded window.
+            double dpr = window_.devicePixelRatioF();
+            window_.update(QRectF(cmd.dest.x / dpr, cmd.dest.y / dpr, cmd.dest.w / dpr, cmd.dest.h / dpr)
+                               .toAlignedRect()
+                               .adjusted(-1, -1, 1, 1));
+        }
     }
 }
 

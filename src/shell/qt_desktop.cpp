@@ -3,6 +3,7 @@
 #include "shell/screen_map.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -14,6 +15,18 @@ std::vector<MonitorInfo> QtDesktop::monitors() const {
     return out;
 }
 
-PointI QtDesktop::cursorPosition() const { return toPhysical(QCursor::pos()); }
+PointI QtDesktop::cursorPosition() const {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    qint64 now = clock.elapsed();
+    if (now - cursorAt_ >= 8) {
+        cursor_ = toPhysical(QCursor::pos());
+        cursorAt_ = now;
+    }
+    return cursor_;
+}
 
 }  // namespace trundle

@@ -3,12 +3,19 @@
 
 #include "core/window.h"
 
+#include <QtGlobal>
+
 namespace trundle {
 
+// Every pet asks for the cursor in its frame; one X round trip per display frame serves all.
 class QtDesktop : public Desktop {
 public:
     std::vector<MonitorInfo> monitors() const override;
     PointI cursorPosition() const override;
+
+private:
+    mutable PointI cursor_;
+    mutable qint64 cursorAt_ = -1000;
 };
 
 }  // namespace trundle

@@ -20,7 +20,7 @@ trap cleanup EXIT
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-xcompmgr >/dev/null 2>&1 &
+[ -n "${NO_COMPOSITOR:-}" ] || xcompmgr >/dev/null 2>&1 &
 comp=$!
 for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
 "$@"

@@ -1,0 +1,36 @@
+#include "roles/menu_place.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trundle {
+
+namespace {
+
+int roundHalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+}  // namespace
+
+double menuMaxHeight(const MenuArea& area, double dpr) {
+    return 0.9 * (area.bottom - area.top) / (dpr > 0 ? dpr : 1.0);
+}
+
+MenuPlacement placeMenu(const MenuAnchor& anchor, double rootW, double rootH, double dpr) {
+    const MenuArea& a = anchor.area;
+    MenuPlacement p;
+    p.w = static_cast<int>(std::ceil(rootW * dpr));
+    p.h = static_cast<int>(std::ceil(rootH * dpr));
+    double left = anchor.x + p.w > a.right ? anchor.x - p.w : anchor.x;
+    double top = anchor.y + p.h > a.bottom ? anchor.y - p.h : anchor.y;
+    // Not std::clamp: when the menu is wider than the area the upper bound falls below the
+    // lower one, and the left/top edge must win.
+    left = std::max(a.left, std::min(left, std::max(a.left, a.right - p.w)));
+    top = std::max(a.top, std::min(top, std::max(a.top, a.bottom - p.h)));
+    p.x = roundHalfUp(left);
+    p.y = roundHalfUp(top);
+    return p;
+}
+
+}  // namespace trundle

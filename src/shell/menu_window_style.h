@@ -1,0 +1,35 @@
+// The look of the menu window per theme: a style sheet for its widgets, the pen of its
+// separators and the painting of its background (gradients, the notebook grid, the glow).
+#pragma once
+
+#include "shell/themes.h"
+
+#include <QPen>
+#include <QString>
+
+#include <string>
+
+class QPainter;
+class QRect;
+
+namespace trundle {
+
+struct MenuLook {
+    std::string theme;
+    bool dark = false;
+    bool glassSolid = false;  // glass theme without its backdrop effect
+    ThemeColors colors;
+    ThemeFont font;
+    QString styleSheet;
+    QPen separator;           // drawn along the middle of the separator widget
+    int separatorMargin = 4;  // above and below the line
+    int scrollBarWidth = 12;
+};
+
+MenuLook menuLook(const std::string& theme, bool dark, bool glassSolid);
+
+// Paints the window under the root: background colour, gradient, grid or nothing (glass
+// over its backdrop), and the galaxy's inner glow.
+void paintMenuBackground(QPainter& p, const QRect& r, const MenuLook& look);
+
+}  // namespace trundle

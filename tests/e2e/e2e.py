@@ -1,0 +1,116 @@
+"""Helpers for end-to-end tests: the real executable in a private X session (see xsession.sh),
+driven with xdotool and observed through window geometry, the store file and screenshots."""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+EXE = os.environ.get("TRUNDLINGS_EXE", "")
+
+
+def sh(*args, check=True):
+    return subprocess.run(args, check=check, capture_output=True, text=True).stdout
+
+
+def wait_for(pred, timeout=10.0, step=0.05, what="condition"):
+    end = time.time() + timeout
+    last = None
+    while time.time() < end:
+        last = pred()
+        if last:
+            return last
+        time.sleep(step)
+    raise AssertionError(f"timed out waiting for {what} (last: {last!r})")
+
+
+class App:
+    """One run of the program with its own per-user data folder."""
+
+    def __init__(self, store=None, data_dir=None):
+        self.data_home = data_dir or tempfile.mkdtemp(prefix="trundle-e2e-")
+        self.dir = os.path.join(self.data_home, "app.trundle.trundlings")
+        os.makedirs(self.dir, exist_ok=True)
+        if store is not None:
+            with open(os.path.join(self.dir, "store.json"), "w") as f:
+                json.dump(store, f)
+        env = dict(os.environ, XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=os.path.join(self.data_home, "config"))
+        self.proc = subprocess.Popen([EXE], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def store(self):
+        try:
+            with open(os.path.join(self.dir, "store.json")) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {}
+
+    def log(self):
+        try:
+            with open(os.path.join(self.dir, "trundlings.log"), encoding="utf-8") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def pets(self):
+        """Visible pet windows as {id: (x, y, w, h)}."""
+        out = {}
+        for wid in sh("xdotool", "search", "--onlyvisible", "--name", "^Trundle$", check=False).split():
+            g = geometry(wid)
+            if g:
+                out[wid] = g
+        return out
+
+    def stop(self, keep=False):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if not keep:
+            shutil.rmtree(self.data_home, ignore_errors=True)
+
+
+def geometry(wid):
+    out = sh("xdotool", "getwindowgeometry", "--shell", str(wid), check=False)
+    vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    if "X" not in vals:
+        return None
+    return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+
+def screen_size():
+    w, h = sh("xdotool", "getdisplaygeometry").split()
+    return int(w), int(h)
+
+
+def screenshot(name):
+    folder = os.environ.get("TRUNDLE_SHOTS", tempfile.gettempdir())
+    path = os.path.join(folder, name)
+    sh("import", "-window", "root", path)
+    return path
+
+
+def pixel(path, x, y):
+    """RGB of one pixel of a screenshot."""
+    out = sh("convert", path, "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:")
+    return tuple(int(v) for v in out.split(","))
+
+
+def sprite_box(g):
+    """The sprite square inside a pet window: PAD_X on both sides, PAD_TOP above (dpr 1)."""
+    x, y, w, h = g
+    side = w - 180
+    return x + 90, y + 78, side
+
+
+def client_window(title, x, y, w, h):
+    """An xlogo window placed and sized with wmctrl; returns (process, window id)."""
+    p = subprocess.Popen(["xlogo", "-name", title, "-geometry", f"{w}x{h}+{x}+{y}"],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wid = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split(),
+                   what=f"window {title}")[0]
+    return p, wid
