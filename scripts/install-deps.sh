@@ -7,11 +7,11 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
     nlohmann-json3-dev libzip-dev libpng-dev libicu-dev
-    libxcb1-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-res0-dev libx11-dev
+    libxcb1-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-res0-dev libxcb-shape0-dev libxcb-randr0-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox xcompmgr xdotool wmctrl x11-apps x11-xserver-utils imagemagick
+    xvfb xauth openbox xcompmgr xdotool wmctrl trayer x11-apps x11-utils x11-xserver-utils imagemagick
     zip unzip sox clang
-    g++-mingw-w64-x86-64 woff2
+    g++-mingw-w64-x86-64 wine64 woff2
 )
 
 missing=()

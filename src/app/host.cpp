@@ -1,8 +1,28 @@
 #include "app/host.h"
 
+#include "host/desktop_commands.h"  // [desktop]
+#include "host/other_commands.h"    // [desktop]
+#include "host/pack_import.h"
 #include "host/store_commands.h"
+#include "platform/autostart.h"  // [desktop]
 #include "platform/platform.h"
+#include "roles/controller.h"
+#include "roles/monitors.h"
 #include "roles/start.h"
+#include "roles/tray_menu.h"
+#include "i18n/catalogue.h"
+#include "panel/panel_role.h"
+#include "pet/pet_role.h"
+#include "shell/hotkeys_qt.h"
+#include "shell/menu_window.h"
+#include "shell/themes.h"
+#include "shell/tray.h"
+#include "shell/pet_view.h"
+#include "shell/role_window.h"
+#include "shell/single_instance.h"  // [desktop]
+
+#include <QCoreApplication>
+#include <QLocale>
 
 #include <filesystem>
 
@@ -19,10 +39,96 @@ struct Host::MainRole {
     RoleEnv env;
 };
 
+namespace {
+
+// A pet window's role: the engine and the view that paints it (the view goes first).
+struct PetWindowRole : Role {
+    PetWindowRole(RoleWindow& window, std::unique_ptr<PetRole> pet)
+        : role(std::move(pet)), view(std::make_unique<PetView>(window, *role)) {}
+    ~PetWindowRole() override { view.reset(); }
+    std::unique_ptr<PetRole> role;
+    std::unique_ptr<PetView> view;
+};
+
+// The controller with the global shortcuts its monitors use (the controller ends first).
+struct ControllerRole : Role {
+    std::unique_ptr<QtGlobalShortcuts> shortcuts = std::make_unique<QtGlobalShortcuts>();
+    // The tray icon and the catalogue its texts come from.
+    std::unique_ptr<Catalogue> catalogue;
+    std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QIcon(appIconPath()));
+    std::unique_ptr<ControllerTray> tray;
+    std::unique_ptr<Controller> controller;
+};
+
+PetOptions petOptions() {
+    PetOptions o;
+    for (const QString& lang : QLocale().uiLanguages()) o.languages.push_back(lang.toStdString());
+    return o;
+}
+
+}  // namespace
+
 Host::Host() = default;
-Host::~Host() = default;
+
+Host::~Host() {
+    mainRole_.reset();
+    if (factory_) factory_->destroyAll();
+}
+
+RoleEntries Host::roleEntries() {
+    RoleEntries e;
+    e.controller = [this](RoleEnv& env, const Available& available) -> std::unique_ptr<Role> {
+        auto role = std::make_unique<ControllerRole>();
+        ControllerHooks hooks;
+        hooks.quitProcess = [] { QCoreApplication::quit(); };
+        hooks.startMonitors = [shortcuts = role->shortcuts.get()](Monitors& m) { m.start(shortcuts); };
+        role->catalogue = std::make_unique<Catalogue>(env.store, env.label, env.logger(), petOptions().languages);
+        TextLookup text = [catalogue = role->catalogue.get()](const std::string& key,
+                                                              const std::map<std::string, std::string>& vars) {
+            Json v = Json::object();
+            for (const auto& [k, value] : vars) v[k] = value;
+            return catalogue->t(key, v);
+        };
+        if (!hooks.text) hooks.text = text;
+        role->tray = std::make_unique<ControllerTray>(*role->trayIcons, text, env.logger());
+        role->tray->fillHooks(hooks);
+        role->controller = std::make_unique<Controller>(env, available, std::move(hooks));
+        role->tray->attach(*role->controller);
+        role->catalogue->onLang([tray = role->tray.get()](const std::string&) { tray->rebuild(); });
+        role->controller->run();
+        return role;
+    };
+    e.character = [](RoleEnv& env, const Available& available) -> std::unique_ptr<Role> {
+        auto* window = dynamic_cast<RoleWindow*>(env.window);
+        if (!window) throw std::runtime_error("sin ventana");
+        return std::make_unique<PetWindowRole>(*window, runCharacter(env, available, petOptions()));
+    };
+    e.menu = [](RoleEnv& env) -> std::unique_ptr<Role> {
+        auto* window = dynamic_cast<RoleWindow*>(env.window);
+        if (!window) throw std::runtime_error("sin ventana");
+        return runMenuWindow(*window);
+    };
+    e.panel = [](RoleEnv& env) -> std::unique_ptr<Role> {
+        auto* window = dynamic_cast<RoleWindow*>(env.window);
+        if (!window) throw std::runtime_error("sin ventana");
+        return runPanel(*window, petOptions().languages);
+    };
+    return e;
+}
 
 bool Host::start() {
+    // [desktop] Autostart upkeep runs first, also in a start that is about to hand over.
+    {
+        fs::path exe;
+        std::string exeError;
+        if (platform::executablePath(exe, exeError)) platform::maintainAutostart(exe);
+    }
+    // [desktop] One instance per user: a later start asks the running one for its panel and
+    // leaves before any window or tray icon exists.
+    auto* instance =
+        new SingleInstance(QString::fromStdString(platform::instanceServerName()), QCoreApplication::instance());
+    if (!instance->claim()) return false;
+
     fs::path data = platform::userDataDir();
     std::error_code ec;
     fs::create_directories(data, ec);
@@ -31,10 +137,17 @@ bool Host::start() {
     store_->ensureFile();
     bus_ = std::make_unique<EventBus>(dispatcher_);
     bus_->setErrorSink([this](const std::string& name, const std::string& what) { log_->write("bus", name + ":", what); });
+    instance->onSecondStart([this] {  // [desktop]
+        log_->write("main", "Segundo arranque:", "trundle:open-panel");
+        bus_->emit("trundle:open-panel");
+    });
 
     services_.executablePath = [](fs::path& exe, std::string& error) { return platform::executablePath(exe, error); };
     services_.launchExternal = [](const std::string& target) { return platform::launchDetached(target); };
     registerStoreCommands(commands_, services_);
+    registerPackCommand(commands_, services_);
+    registerDesktopCommands(commands_);           // [desktop]
+    registerOtherCommands(commands_, services_);  // [desktop]
     commands_.setDispatcher(&dispatcher_);
     commands_.setExecutor(&executor_);
 
@@ -43,6 +156,17 @@ bool Host::start() {
     mainWindow_->setWindowTitle("Trundlings");
     mainWindow_->setAttribute(Qt::WA_TranslucentBackground);
     mainWindow_->resize(128, 128);
+
+    RoleEnv shared;
+    shared.bus = bus_.get();
+    shared.store = store_.get();
+    shared.commands = &commands_;
+    shared.log = log_.get();
+    shared.wall = &wall_;
+    shared.desktop = &desktop_;
+    shared.audio = &audio_;
+    entries_ = roleEntries();
+    factory_ = std::make_unique<QtWindowFactory>(shared, entries_);
 
     main_ = std::make_unique<MainRole>(mainWindow_.get());
     RoleEnv& env = main_->env;
@@ -56,11 +180,9 @@ bool Host::start() {
     env.random = &main_->random;
     env.timers = &main_->timers;
 
-    RoleEntries entries;
-    entries.controller = [](RoleEnv& e, const Available& available) {
-        e.logger()("Controlador:", std::to_string(available.size()) + " personajes disponibles");
-    };
-    trundle::start(env, entries);
+    env.desktop = &desktop_;
+    env.windows = factory_.get();
+    mainRole_ = trundle::start(env, entries_);
     return true;
 }
 

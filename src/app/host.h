@@ -7,7 +7,11 @@
 #include "core/log.h"
 #include "core/store.h"
 #include "host/host_services.h"
+#include "roles/start.h"
+#include "shell/audio_output.h"
+#include "shell/qt_desktop.h"
 #include "shell/qt_loop.h"
+#include "shell/window_factory.h"
 
 #include <QWidget>
 
@@ -30,9 +34,17 @@ private:
     std::unique_ptr<EventBus> bus_;
     CommandTable commands_;
     HostServices services_;
+    QtWallClock wall_;
+    QtDesktop desktop_;
+    LazyAudioOutput audio_;
+    RoleEntries entries_;
+    std::unique_ptr<QtWindowFactory> factory_;
     std::unique_ptr<QWidget> mainWindow_;
     struct MainRole;
     std::unique_ptr<MainRole> main_;
+    std::unique_ptr<Role> mainRole_;
+
+    RoleEntries roleEntries();
 };
 
 }  // namespace trundle

@@ -19,4 +19,11 @@ std::filesystem::path userDataDir();
 // Returns an empty string on success, else the error.
 std::string launchDetached(const std::string& target);
 
+// The user's interface languages, most preferred first (as "es-MX" or "es_ES.UTF-8"); empty
+// when the system names none.
+std::vector<std::string> userLanguages();
+// The single-instance guard's local server name, made from the app id and the user: a
+// socket path in the user's runtime folder on Linux, a pipe name on Windows.
+std::string instanceServerName();
+
 }  // namespace trundle::platform

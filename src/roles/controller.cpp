@@ -1,6 +1,7 @@
 #include "roles/controller.h"
 
 #include "roles/events.h"
+#include "roles/monitors.h"
 
 #include <cmath>
 
@@ -67,6 +68,9 @@ WindowOptions panelWindowOptions() {
 Controller::Controller(RoleEnv& env, Available available, ControllerHooks hooks)
     : env_(env), bus_(*env.bus), available_(std::move(available)), hooks_(std::move(hooks)) {
     settings_ = loadSettings(*env_.store, *env_.random);
+    monitors_ = std::make_unique<Monitors>(*this, [this] {
+        if (hooks_.rebuildTray) hooks_.rebuildTray();
+    });
 }
 
 Controller::~Controller() = default;
@@ -107,6 +111,7 @@ void Controller::listen() {
         changed();
     });
     bus_.listen(events::PETS_REQUEST, [this](const Json&) { broadcastPets(); });
+    monitors_->listen();
 }
 
 void Controller::run() {
@@ -136,7 +141,7 @@ void Controller::run() {
         }
     }
     if (hooks_.createTray) hooks_.createTray();
-    if (hooks_.startMonitors) hooks_.startMonitors();
+    if (hooks_.startMonitors) hooks_.startMonitors(*monitors_);
     restorePets();
 
     bus_.listen(events::OPEN_PANEL, [this](const Json&) {
@@ -263,6 +268,8 @@ void Controller::openPanel() {
     env_.windows->create("panel", panelWindowOptions(),
                          [this](const std::string& error) { env_.logger()("No se pudo abrir el panel:", error); });
 }
+
+void Controller::setPaused(bool value) { monitors_->setPaused(value); }
 
 void Controller::quit() {
     destroyWindows();

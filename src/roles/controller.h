@@ -15,6 +15,8 @@
 
 namespace trundle {
 
+class Monitors;
+
 struct RosterEntry {
     std::string label;
     std::string id;
@@ -35,10 +37,12 @@ struct ControllerHooks {
     std::function<void(const std::string& title, const std::string& text)> showInfo;
     // Catalogue lookup for the controller's texts.
     std::function<std::string(const std::string& key, const std::map<std::string, std::string>&)> text;
-    // Tray and background monitors (created at start-up, rebuilt on every change).
+    // Tray (created at start-up, rebuilt on every change).
     std::function<void()> createTray;
     std::function<void()> rebuildTray;
-    std::function<void()> startMonitors;
+    // Start-up step 7: starts the background monitors, handing them the shell's global
+    // shortcuts (Monitors::start).
+    std::function<void(Monitors&)> startMonitors;
     // Called when the quit sequence has destroyed every other window.
     std::function<void()> quitProcess;
 };
@@ -66,12 +70,15 @@ public:
     void openPanel();
     void recreateMenuWindow();
     void quit();
+    // Pause or resume every pet (the tray's pause item and the pause hotkey).
+    void setPaused(bool value);
 
     const std::vector<RosterEntry>& roster() const { return pets_; }
     const Available& available() const { return available_; }
     Settings& settings() { return settings_; }
     RoleBus& bus() { return bus_; }
     RoleEnv& env() { return env_; }
+    Monitors& monitors() { return *monitors_; }
 
 private:
     void listen();
@@ -84,6 +91,7 @@ private:
     Settings settings_;
     std::vector<RosterEntry> pets_;
     long long petCounter_ = 0;
+    std::unique_ptr<Monitors> monitors_;
 };
 
 // Window options of the roles the controller creates.

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/win/wide_text.h"
+
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -7,23 +9,6 @@
 namespace trundle::platform {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string lastErrorText(DWORD err) {
-    wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, err, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring w = n ? std::wstring(buf, n) : L"error " + std::to_wstring(err);
-    if (buf) LocalFree(buf);
-    while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n')) w.pop_back();
-    int len = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(len), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), len, nullptr, nullptr);
-    return out;
-}
-
-}  // namespace
 
 bool executablePath(fs::path& exe, std::string& error) {
     std::wstring buf(MAX_PATH, L'\0');

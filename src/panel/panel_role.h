@@ -1,0 +1,16 @@
+// The panel window's role. This first panel greets the user, shows how many pets are on
+// screen and lets them add a pet of any character; the full views come later.
+#pragma once
+
+#include "core/role.h"
+#include "roles/start.h"
+
+#include <memory>
+
+namespace trundle {
+
+class RoleWindow;
+
+std::unique_ptr<Role> runPanel(RoleWindow& window, const std::vector<std::string>& languages);
+
+}  // namespace trundle

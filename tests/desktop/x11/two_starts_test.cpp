@@ -1,0 +1,88 @@
+// Two starts of the real program: the second hands over to the first and exits with 0.
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace trundle {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
+
+class TwoStarts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(dir_.path() / "run");
+        fs::permissions(dir_.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(dir_.path() / "data");
+        fs::create_directories(dir_.path() / "config");
+    }
+    pid_t start() {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("XDG_RUNTIME_DIR", (dir_.path() / "run").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
+            ::execl(TRUNDLINGS_EXE, TRUNDLINGS_EXE, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+    std::string log() const {
+        std::ifstream in(dir_.path() / "data" / "app.trundle.trundlings" / "trundlings.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool listening() const {
+        for (const auto& e : fs::directory_iterator(dir_.path() / "run")) {
+            if (fs::is_socket(e.status())) return true;
+        }
+        return false;
+    }
+    testing::TempDir dir_;
+};
+
+TEST_F(TwoStarts, SecondStartHandsOverAndExitsWithZero) {
+    pid_t first = start();
+    ASSERT_TRUE(waitFor([&] { return listening(); }, 20000)) << "the first start never listened";
+
+    pid_t second = start();
+    int status = -1;
+    bool ended = waitFor([&] { return ::waitpid(second, &status, WNOHANG) == second; }, 20000);
+    if (!ended) ::kill(second, SIGKILL);
+    ASSERT_TRUE(ended) << "the second start did not exit";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_TRUE(waitFor(
+        [&] { return log().find("Segundo arranque: trundle:open-panel") != std::string::npos; },
+        5000))
+        << log();
+    EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first instance must keep running";
+
+    ::kill(first, SIGTERM);
+    waitFor([&] { return ::waitpid(first, &status, WNOHANG) == first; }, 10000) ||
+        (::kill(first, SIGKILL), ::waitpid(first, &status, 0));
+}
+
+}  // namespace
+}  // namespace trundle
