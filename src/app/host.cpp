@@ -11,6 +11,7 @@
 #include "roles/start.h"
 #include "roles/tray_menu.h"
 #include "i18n/catalogue.h"
+#include "importer/upgrade.h"
 #include "panel/panel_role.h"
 #include "pet/pet_role.h"
 #include "shell/hotkeys_qt.h"
@@ -18,6 +19,7 @@
 #include "shell/themes.h"
 #include "shell/tray.h"
 #include "shell/pet_view.h"
+#include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
 #include "shell/single_instance.h"  // [desktop]
 
@@ -90,6 +92,17 @@ RoleEntries Host::roleEntries() {
             return catalogue->t(key, v);
         };
         if (!hooks.text) hooks.text = text;
+        hooks.upgradeOldImports = [&env, catalogue = role->catalogue.get()] {
+            std::string error;
+            auto names = upgradeOldImports(
+                env, [catalogue](const std::string& key, const Json& vars) { return catalogue->t(key, vars); },
+                error);
+            if (!names) throw std::runtime_error(error);
+            return *names;
+        };
+        hooks.showInfo = [](const std::string& title, const std::string& text) {
+            QtDialogs().messageBox(title, text, MessageKind::Info, {});
+        };
         role->tray = std::make_unique<ControllerTray>(*role->trayIcons, text, env.logger());
         role->tray->fillHooks(hooks);
         role->controller = std::make_unique<Controller>(env, available, std::move(hooks));

@@ -2,8 +2,10 @@
 
 #include "core/bus.h"
 #include "i18n/catalogue.h"
+#include "importer/import_flow.h"
 #include "roles/events.h"
 #include "roles/start.h"
+#include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
 
 #include <QHBoxLayout>
@@ -88,6 +90,42 @@ private:
         auto* heading = new QLabel(tr("chars.title"));
         heading->setStyleSheet("font-size: 17px; font-weight: 700; margin-top: 8px;");
         root->addWidget(heading);
+        scroll_ = new QScrollArea();
+        scroll_->setWidgetResizable(true);
+        fillCharacters();
+        root->addWidget(scroll_, 1);
+
+        auto* bottom = new QHBoxLayout();
+        auto* import = new QPushButton(tr("chars.import"));
+        QObject::connect(import, &QPushButton::clicked, &window_, [this] {
+            Translate t = [this](const std::string& key, const Json& vars) { return catalogue_.t(key, vars); };
+            importPackInteractive(env_, t, dialogs_, [this](std::function<void()> resume) {
+                bus_.emit(events::RESCAN);
+                fillCharacters();
+                resume();
+            });
+        });
+        bottom->addWidget(import);
+        auto* folder = new QPushButton(tr("chars.openFolder"));
+        QObject::connect(folder, &QPushButton::clicked, &window_, [this] {
+            env_.commands->call("open_characters_folder", Json::object(), [this](CommandResult r) {
+                if (r.failed()) env_.logger()("Abrir carpeta:", r.error);
+            });
+        });
+        bottom->addWidget(folder);
+        bottom->addStretch();
+        auto* start = new QPushButton(tr("wel.start"));
+        start->setObjectName("primary");
+        QObject::connect(start, &QPushButton::clicked, &window_, [this] {
+            env_.store->set("welcomeDone", "1", env_.label);
+            window_.QWidget::close();
+        });
+        bottom->addWidget(start);
+        root->addLayout(bottom);
+    }
+
+    // One row per available character with its add button.
+    void fillCharacters() {
         auto* list = new QWidget();
         auto* grid = new QVBoxLayout(list);
         grid->setContentsMargins(0, 0, 0, 0);
@@ -110,21 +148,7 @@ private:
             grid->addLayout(row);
         }
         grid->addStretch();
-        auto* scroll = new QScrollArea();
-        scroll->setWidget(list);
-        scroll->setWidgetResizable(true);
-        root->addWidget(scroll, 1);
-
-        auto* bottom = new QHBoxLayout();
-        bottom->addStretch();
-        auto* start = new QPushButton(tr("wel.start"));
-        start->setObjectName("primary");
-        QObject::connect(start, &QPushButton::clicked, &window_, [this] {
-            env_.store->set("welcomeDone", "1", env_.label);
-            window_.QWidget::close();
-        });
-        bottom->addWidget(start);
-        root->addLayout(bottom);
+        scroll_->setWidget(list);  // the old list is deleted by the scroll area
     }
 
     void showCounts(const Json& payload) {
@@ -148,7 +172,9 @@ private:
     RoleEnv& env_;
     RoleBus bus_;
     Catalogue catalogue_;
+    QtDialogs dialogs_{&window_};
     QLabel* status_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace

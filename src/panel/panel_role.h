@@ -1,5 +1,5 @@
 // The panel window's role. This first panel greets the user, shows how many pets are on
-// screen and lets them add a pet of any character; the full views come later.
+// screen, lets them add a pet of any character and import a pack; the full views come later.
 #pragma once
 
 #include "core/role.h"
