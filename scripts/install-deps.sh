@@ -10,7 +10,7 @@ packages=(
     libxcb1-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-res0-dev libxcb-shape0-dev libxcb-randr0-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xcompmgr xdotool wmctrl trayer x11-apps x11-utils x11-xserver-utils imagemagick
-    zip unzip sox clang
+    zip unzip sox clang python3 bc
     g++-mingw-w64-x86-64 wine64 woff2
 )
 
