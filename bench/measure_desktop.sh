@@ -14,7 +14,8 @@ set -euo pipefail
 exe=$1; secs=$2
 ticks=$(getconf CLK_TCK)
 cpu() { awk -v t="$ticks" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
-xpid=$(pgrep -n Xvfb)
+# Our session's server, not the newest one on a shared machine.
+xpid=$(pgrep -f "^Xvfb $DISPLAY ")
 run() {
     local saver=$1 data
     data=$(mktemp -d)
@@ -26,7 +27,7 @@ path, pets, saver = sys.argv[1], sys.argv[2], sys.argv[3] == "on"
 settings = {"saver": saver, "chatter": "off"}
 json.dump({"welcomeDone": "1", "pets": pets, "settings": json.dumps(settings)}, open(path, "w"))
 PY
-    XDG_DATA_HOME=$data "$exe" >/dev/null 2>&1 &
+    XDG_RUNTIME_DIR=$data XDG_DATA_HOME=$data "$exe" >/dev/null 2>&1 &
     local pid=$!
     sleep 5  # start-up and character loading are not part of the steady state
     local a0 x0 a1 x1

@@ -1,10 +1,10 @@
 #include "app/host.h"
 
-#include "host/desktop_commands.h"  // [desktop]
-#include "host/other_commands.h"    // [desktop]
+#include "host/desktop_commands.h"
+#include "host/other_commands.h"  
 #include "host/pack_import.h"
 #include "host/store_commands.h"
-#include "platform/autostart.h"  // [desktop]
+#include "platform/autostart.h"
 #include "platform/platform.h"
 #include "roles/controller.h"
 #include "roles/monitors.h"
@@ -21,7 +21,7 @@
 #include "shell/pet_view.h"
 #include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
-#include "shell/single_instance.h"  // [desktop]
+#include "shell/single_instance.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -130,13 +130,13 @@ RoleEntries Host::roleEntries() {
 }
 
 bool Host::start() {
-    // [desktop] Autostart upkeep runs first, also in a start that is about to hand over.
+   Autostart upkeep runs first, also in a start that is about to hand over.
     {
         fs::path exe;
         std::string exeError;
         if (platform::executablePath(exe, exeError)) platform::maintainAutostart(exe);
     }
-    // [desktop] One instance per user: a later start asks the running one for its panel and
+   One instance per user: a later start asks the running one for its panel and
     // leaves before any window or tray icon exists.
     auto* instance =
         new SingleInstance(QString::fromStdString(platform::instanceServerName()), QCoreApplication::instance());
@@ -150,7 +150,7 @@ bool Host::start() {
     store_->ensureFile();
     bus_ = std::make_unique<EventBus>(dispatcher_);
     bus_->setErrorSink([this](const std::string& name, const std::string& what) { log_->write("bus", name + ":", what); });
-    instance->onSecondStart([this] {  // [desktop]
+    instance->onSecondStart([this] {
         log_->write("main", "Segundo arranque:", "trundle:open-panel");
         bus_->emit("trundle:open-panel");
     });
@@ -159,8 +159,8 @@ bool Host::start() {
     services_.launchExternal = [](const std::string& target) { return platform::launchDetached(target); };
     registerStoreCommands(commands_, services_);
     registerPackCommand(commands_, services_);
-    registerDesktopCommands(commands_);           // [desktop]
-    registerOtherCommands(commands_, services_);  // [desktop]
+    registerDesktopCommands(commands_);         
+    registerOtherCommands(commands_, services_);
     commands_.setDispatcher(&dispatcher_);
     commands_.setExecutor(&executor_);
 

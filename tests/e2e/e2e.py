@@ -36,7 +36,11 @@ class App:
         if store is not None:
             with open(os.path.join(self.dir, "store.json"), "w") as f:
                 json.dump(store, f)
-        env = dict(os.environ, XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=os.path.join(self.data_home, "config"))
+        # A private runtime folder keeps this run's single-instance socket apart from any other.
+        runtime = os.path.join(self.data_home, "run")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = dict(os.environ, XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=os.path.join(self.data_home, "config"),
+                   XDG_RUNTIME_DIR=runtime)
         self.proc = subprocess.Popen([EXE], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def store(self):
@@ -114,3 +118,31 @@ def client_window(title, x, y, w, h):
     wid = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split(),
                    what=f"window {title}")[0]
     return p, wid
+
+
+def visible_window(title):
+    """Geometry (x, y, w, h) of the first visible window with exactly this title, or None."""
+    for wid in sh("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split():
+        g = geometry(wid)
+        if g:
+            return g
+    return None
+
+
+def key(combo):
+    """Presses a key combination (xdotool syntax, e.g. ctrl+alt+p) wherever the focus is."""
+    sh("xdotool", "key", "--clearmodifiers", combo)
+
+
+def click_at(x, y, button=1, hover=0.3):
+    """Moves the pointer to a screen point, lets it rest a moment, then clicks a button there."""
+    sh("xdotool", "mousemove", str(x), str(y))
+    time.sleep(hover)
+    sh("xdotool", "click", str(button))
+
+
+def crop(path, x, y, w, h, name):
+    """Cuts a rectangle out of a screenshot into a new PNG beside it; returns its path."""
+    out = os.path.join(os.path.dirname(path), name)
+    sh("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
+    return out
