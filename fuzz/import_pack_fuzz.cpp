@@ -1,4 +1,5 @@
-// Arbitrary archive bytes through import_pack: no crash, and nothing written outside the store.
+// Arbitrary archive bytes through import_pack: no crash, nothing written outside the store, and
+// no staged entries left in it.
 #include "host/pack_import.h"
 
 #include <unistd.h>
@@ -32,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& e : fs::directory_iterator(dir / "app"))
         if (e.path().filename() != "characters") std::abort();
+    // Staged entries never outlive the import, whatever its outcome.
+    if (fs::exists(dir / "app" / "characters"))
+        for (const auto& e : fs::directory_iterator(dir / "app" / "characters"))
+            if (e.path().filename().string().starts_with(".import~")) std::abort();
     fs::remove_all(dir / "app" / "characters");
     return 0;
 }

@@ -130,13 +130,13 @@ RoleEntries Host::roleEntries() {
 }
 
 bool Host::start() {
-   Autostart upkeep runs first, also in a start that is about to hand over.
+    // Autostart upkeep runs first, also in a start that is about to hand over.
     {
         fs::path exe;
         std::string exeError;
         if (platform::executablePath(exe, exeError)) platform::maintainAutostart(exe);
     }
-   One instance per user: a later start asks the running one for its panel and
+    // One instance per user: a later start asks the running one for its panel and
     // leaves before any window or tray icon exists.
     auto* instance =
         new SingleInstance(QString::fromStdString(platform::instanceServerName()), QCoreApplication::instance());

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/text.h"
+#include "host/pack_staging.h"
 #include "host/store_commands.h"
 #include "importer/pack_names.h"
 
@@ -61,6 +62,35 @@ bool readZipEntry(zip_file_t* file, std::uint64_t declared, std::string& out, st
     return true;
 }
 
+enum class ZipRead { ok, failed, stagingFailed };
+
+// Streams an entry into `target` as it is decompressed, with the same bound as readZipEntry;
+// `got` is the number of bytes read. A file that cannot be written is the staging's failure,
+// not the archive's.
+ZipRead stageZipEntry(zip_file_t* file, const fs::path& target, std::vector<char>& buffer,
+                      std::uint64_t& got, std::string& error) {
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(nullptr, 0);  // whole chunks go straight to the file
+    out.open(target, std::ios::binary | std::ios::trunc);
+    if (!out) return ZipRead::stagingFailed;
+    const std::uint64_t cap = MAX_PACK_FILE + 1;
+    got = 0;
+    while (got < cap) {
+        auto want = static_cast<zip_uint64_t>(std::min<std::uint64_t>(buffer.size(), cap - got));
+        zip_int64_t n = zip_fread(file, buffer.data(), want);
+        if (n < 0) {
+            error = zip_file_strerror(file);
+            return ZipRead::failed;
+        }
+        if (n == 0) break;
+        out.write(buffer.data(), static_cast<std::streamsize>(n));
+        if (!out) return ZipRead::stagingFailed;
+        got += static_cast<std::uint64_t>(n);
+    }
+    out.close();
+    return out ? ZipRead::ok : ZipRead::stagingFailed;
+}
+
 bool readFileBounded(const fs::path& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -118,15 +148,25 @@ bool readFolderPack(const std::string& path, std::vector<PackEntry>& entries, st
     return walkFolder(fs::u8path(path), "", 0, total, entries, error);
 }
 
-bool readZipPack(const std::string& path, std::vector<PackEntry>& entries, std::string& error) {
+namespace {
+
+// With `staging`, entries other than action-file candidates (.xml, read again later) go to
+// files in it instead of memory.
+ZipRead readZipEntries(const std::string& path, std::vector<PackEntry>& entries,
+                       std::string& error, PackStaging* staging) {
+    auto fail = [&](std::string message) {
+        error = std::move(message);
+        return ZipRead::failed;
+    };
     {
         std::ifstream probe(fs::u8path(path), std::ios::binary);
-        if (!probe) return error = path + ": " + systemErrorText(errno), false;
+        if (!probe) return fail(path + ": " + systemErrorText(errno));
     }
     int code = 0;
     ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY, &code), [](zip_t* z) { zip_discard(z); });
-    if (!zip) return error = "No es un .zip válido: " + zipCodeText(code), false;
+    if (!zip) return fail("No es un .zip válido: " + zipCodeText(code));
 
+    std::vector<char> buffer;
     std::uint64_t total = 0;
     zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -134,17 +174,17 @@ bool readZipPack(const std::string& path, std::vector<PackEntry>& entries, std::
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip.get(), index, ZIP_FL_ENC_RAW, &st) != 0)
-            return error = zip_strerror(zip.get()), false;
+            return fail(zip_strerror(zip.get()));
         // Entries are opened before their names are looked at. libzip may decode more methods
         // than packs may use, so the method is checked here.
         if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE &&
             st.comp_method != ZIP_CM_DEFLATE)
-            return error = zipCodeText(ZIP_ER_COMPNOTSUPP), false;
+            return fail(zipCodeText(ZIP_ER_COMPNOTSUPP));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip.get(), index, 0),
                                                                zip_fclose);
-        if (!file) return error = zip_strerror(zip.get()), false;
+        if (!file) return fail(zip_strerror(zip.get()));
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            return error = zipCodeText(ZIP_ER_ENCRNOTSUPP), false;
+            return fail(zipCodeText(ZIP_ER_ENCRNOTSUPP));
 
         std::string raw = (st.valid & ZIP_STAT_NAME) && st.name ? st.name : "";
         if (!raw.empty() && (raw.back() == '/' || raw.back() == '\\')) continue;
@@ -152,15 +192,30 @@ bool readZipPack(const std::string& path, std::vector<PackEntry>& entries, std::
         std::string name = slashed(toValidUtf8(raw));
         if (!hasPackExtension(name)) continue;
         std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-        if (declared > MAX_PACK_FILE) return error = tooBig(name), false;
-        PackEntry entry{name, {}};
-        if (!readZipEntry(file.get(), declared, entry.bytes, error)) return false;
-        if (entry.bytes.size() > MAX_PACK_FILE) return error = tooBig(name), false;
-        total += entry.bytes.size();
-        if (total > MAX_PACK_TOTAL) return error = "El zip es demasiado grande", false;
+        if (declared > MAX_PACK_FILE) return fail(tooBig(name));
+        PackEntry entry{name, {}, {}};
+        std::uint64_t got = 0;
+        if (staging && !asciiLower(name).ends_with(".xml")) {
+            if (!staging->nextFile(entry.staged)) return ZipRead::stagingFailed;
+            if (buffer.empty()) buffer.resize(1 << 20);
+            ZipRead r = stageZipEntry(file.get(), entry.staged, buffer, got, error);
+            if (r != ZipRead::ok) return r;
+        } else {
+            if (!readZipEntry(file.get(), declared, entry.bytes, error)) return ZipRead::failed;
+            got = entry.bytes.size();
+        }
+        if (got > MAX_PACK_FILE) return fail(tooBig(name));
+        total += got;
+        if (total > MAX_PACK_TOTAL) return fail("El zip es demasiado grande");
         entries.push_back(std::move(entry));
     }
-    return true;
+    return ZipRead::ok;
+}
+
+}  // namespace
+
+bool readZipPack(const std::string& path, std::vector<PackEntry>& entries, std::string& error) {
+    return readZipEntries(path, entries, error, nullptr) == ZipRead::ok;
 }
 
 namespace {
@@ -224,8 +279,21 @@ CommandResult importPack(const HostServices& host, const std::string& path) {
 
     std::vector<PackEntry> entries;
     std::error_code ec;
-    bool ok = fs::is_directory(fs::u8path(path), ec) ? readFolderPack(path, entries, error)
-                                                     : readZipPack(path, entries, error);
+    PackStaging staging(*root);
+    bool ok;
+    if (fs::is_directory(fs::u8path(path), ec)) {
+        ok = readFolderPack(path, entries, error);
+    } else {
+        ZipRead r = readZipEntries(path, entries, error, &staging);
+        if (r == ZipRead::stagingFailed) {
+            // No room or no access for the staged files: read again into memory, so the
+            // outcome is what it would have been without them.
+            entries.clear();
+            staging.discard();
+            r = readZipEntries(path, entries, error, nullptr);
+        }
+        ok = r == ZipRead::ok;
+    }
     if (!ok) return CommandResult::fail(error);
     std::erase_if(entries, [](const PackEntry& e) { return !isSafeEntryName(e.name); });
 
@@ -236,8 +304,17 @@ CommandResult importPack(const HostServices& host, const std::string& path) {
         return CommandResult::fail(
             "No parece un pack de Trundle-ee: no se encontró ningún wimble1.png");
 
+    // A staged file is renamed into the last folder that takes it and copied into the others.
+    std::vector<std::size_t> lastUse(entries.size(), 0);
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        std::string prefix = folders[f].empty() ? "" : folders[f] + "/";
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].staged.empty() && startsWith(entries[i].name, prefix)) lastUse[i] = f;
+    }
+
     Json records = Json::array();
-    for (const std::string& folder : folders) {
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        const std::string& folder = folders[f];
         std::string clean = cleanBaseName(baseNameOf(folder, fallback));
         std::string id = clean;
         for (int n = 2; fs::exists(fs::symlink_status(*root / fs::u8path(id), ec)); ++n)
@@ -250,13 +327,15 @@ CommandResult importPack(const HostServices& host, const std::string& path) {
 
         std::string prefix = folder.empty() ? "" : folder + "/";
         std::vector<std::string> frames;
-        for (const PackEntry& e : entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const PackEntry& e = entries[i];
             if (!startsWith(e.name, prefix)) continue;
             std::string rest = e.name.substr(prefix.size());
             fs::path file = target / fs::u8path(rest);
             fs::create_directories(file.parent_path(), ec);
             if (ec) return CommandResult::fail(ec.message());
-            error = writeBytes(file, e.bytes);
+            error = e.staged.empty() ? writeBytes(file, e.bytes)
+                                     : placeStagedFile(e.staged, file, lastUse[i] == f);
             if (!error.empty()) return CommandResult::fail(pathText(file) + ": " + error);
             if (rest.find('/') == std::string::npos && endsWithPngName(rest))
                 frames.push_back(rest);

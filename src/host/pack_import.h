@@ -6,6 +6,7 @@
 #include "host/host_services.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,12 @@ constexpr int MAX_PACK_DEPTH = 6;
 struct PackEntry {
     std::string name;  // relative to the pack's top, '/' between folders
     std::string bytes;
+    // When not empty, the content lies in this file (a staged archive entry), not in `bytes`.
+    std::filesystem::path staged;
 };
 
-// Entries of a ZIP archive or a folder, limits applied; false with the message on failure.
+// Entries of a ZIP archive or a folder, held in memory, limits applied; false with the message
+// on failure.
 bool readZipPack(const std::string& path, std::vector<PackEntry>& entries, std::string& error);
 bool readFolderPack(const std::string& path, std::vector<PackEntry>& entries, std::string& error);
 

@@ -1,5 +1,6 @@
 #include "shell/role_window.h"
 
+#include "platform/window_move.h"
 #include "shell/screen_map.h"
 
 #include <QContextMenuEvent>
@@ -61,16 +62,33 @@ double RoleWindow::dpr() const { return devicePixelRatioF(); }
 
 RectI RoleWindow::geometry() const {
     RectI r = physicalRect(QWidget::geometry(), screen());
+    // Qt hears of a direct move only when the server's notice arrives.
+    if (movedDirect_) r.x = physical_.x, r.y = physical_.y;
     return r;
 }
 
 void RoleWindow::setPosition(int x, int y) {
     physical_.x = x, physical_.y = y;
+    // QWidget::move rewrites the size hints and reads the frame extents (a round trip) on every
+    // call; a shown window goes straight to the server and Qt follows its ConfigureNotify.
+    if (QWidget::isVisible() && platform::moveWindowDirect(static_cast<std::uintptr_t>(winId()), x, y)) {
+        movedDirect_ = true;
+        return;
+    }
+    movedDirect_ = false;
     move(toLogical({x, y}));
+}
+
+void RoleWindow::syncQtPosition() {
+    // Before Qt places the window itself, its idea of the position must be the latest one.
+    if (!movedDirect_) return;
+    movedDirect_ = false;
+    move(toLogical({physical_.x, physical_.y}));
 }
 
 void RoleWindow::setSize(int w, int h) {
     physical_.w = w, physical_.h = h;
+    syncQtPosition();
     double ratio = dpr();
     QSize logical(static_cast<int>(std::ceil(w / ratio)), static_cast<int>(std::ceil(h / ratio)));
     setMinimumSize(0, 0);
@@ -82,7 +100,10 @@ void RoleWindow::setSize(int w, int h) {
     }
 }
 
-void RoleWindow::show() { QWidget::show(); }
+void RoleWindow::show() {
+    syncQtPosition();
+    QWidget::show();
+}
 
 void RoleWindow::hide() { QWidget::hide(); }
 

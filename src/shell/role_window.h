@@ -68,7 +68,10 @@ private:
     QtTimers timers_;
     RoleEnv env_;
     std::unique_ptr<Role> role_;
+    void syncQtPosition();
+
     RectI physical_;  // last geometry asked for, physical pixels
+    bool movedDirect_ = false;  // the last move skipped Qt
 };
 
 }  // namespace trundle
