@@ -146,3 +146,11 @@ def crop(path, x, y, w, h, name):
     out = os.path.join(os.path.dirname(path), name)
     sh("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", out)
     return out
+
+
+def frame_top(wid):
+    """Top of a client's visible frame: its absolute top (xwininfo) less the title bar."""
+    info = sh("xwininfo", "-id", str(wid))
+    top = int(info.split("Absolute upper-left Y:")[1].split()[0])
+    extents = sh("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS").split("=")[-1].split(",")
+    return top - int(extents[2]) if len(extents) == 4 else top

@@ -4,7 +4,7 @@ import json
 import time
 import unittest
 
-from e2e import App, client_window, screen_size, screenshot, sh, sprite_box, wait_for
+from e2e import App, client_window, frame_top, screen_size, screenshot, sh, sprite_box, wait_for
 
 WELCOMED = {"welcomeDone": "1"}
 # Pets that stay on the floor and keep to themselves, so a test sees only what it causes.
@@ -153,7 +153,7 @@ class PetsTest(unittest.TestCase):
         width, height = screen_size()
         proc, client = client_window("ledge", width // 2 - 200, height // 2, 400, 150)
         self.clients.append(proc)
-        frame_top = int(sh("xdotool", "getwindowgeometry", "--shell", client).split("Y=")[1].split()[0])
+        top = frame_top(client)  # pets stand on the visible frame, title bar included
         # Carry the pet over the window and let go slowly: a plain drop.
         x, y, side = sprite_box(self.settle(app, wid))
         sh("xdotool", "mousemove", str(x + side // 2), str(y + side * 3 // 4))
@@ -166,7 +166,7 @@ class PetsTest(unittest.TestCase):
         time.sleep(0.4)
         sh("xdotool", "mouseup", "1")
         on_top = self.settle(app, wid, still_ms=500)
-        self.assertLessEqual(abs(on_top[1] + on_top[3] - frame_top), 30, (on_top, frame_top))
+        self.assertEqual(on_top[1] + on_top[3], top, (on_top, top))
         screenshot("standing-on-window.png")
         sh("xdotool", "windowmove", client, "x", str(height // 2 + 120))
         rode = wait_for(lambda: (app.pets()[wid][1] > on_top[1] + 80) or None, what="the pet to ride down")
