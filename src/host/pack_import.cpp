@@ -152,8 +152,8 @@ namespace {
 
 // With `staging`, entries other than action-file candidates (.xml, read again later) go to
 // files in it instead of memory.
-ZipRead readZipEntries(const std::string& path, std::vector<PackEntry>& entries,
-                       std::string& error, PackStaging* staging) {
+ZipRead readZipEntries(const std::string& path, std::vector<PackEntry>& entries, std::string& error,
+                       PackStaging* staging) {
     auto fail = [&](std::string message) {
         error = std::move(message);
         return ZipRead::failed;

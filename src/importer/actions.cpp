@@ -72,7 +72,9 @@ Pose readPose(const TagNode& node, const std::string& image) {
     Pose pose;
     pose.image = !image.empty() && image[0] == '/' ? image.substr(1) : image;
     const std::string* velocity = node.attr("Velocity");
-    auto parts = splitCommas(velocity ? *velocity : "0,0");
+    // A view of the attribute itself: a conditional with a literal would copy it into a
+    // temporary that dies before the parts are read.
+    auto parts = splitCommas(velocity ? std::string_view(*velocity) : std::string_view("0,0"));
     if (parts.size() > 0) pose.vx = readNumber(parts[0]).value_or(0);
     if (parts.size() > 1) pose.vy = readNumber(parts[1]).value_or(0);
     if (const std::string* d = node.attr("Duration")) {

@@ -119,3 +119,31 @@ TEST(ReadNumber, IsLenient) {
 
 }  // namespace
 }  // namespace trundle
+
+namespace trundle {
+namespace {
+
+// Velocity parts once pointed into a temporary copy of the attribute; long values (beyond any
+// small-string buffer) and a missing attribute must both read right.
+TEST(ActionsVelocity, ReadsLongAndMissingVelocities) {
+    std::string poses;
+    for (int i = 0; i < 20; ++i)
+        poses +=
+            "<Pose Image=\"/a.png\" Duration=\"2\" Velocity=\""
+            "   -12.50000000000000000000000000000000 ,     7.250000000000000000000000000000000   "
+            "\"/><Pose Image=\"/b.png\"/>";
+    ActionMap map = parseActions("<Action Name=\"Walk\" Type=\"Move\"><Animation>" + poses +
+                                 "</Animation></Action>");
+    const ActionRecord* walk = map.find("Walk");
+    ASSERT_NE(walk, nullptr);
+    ASSERT_EQ(walk->poses.size(), 40u);
+    for (std::size_t i = 0; i < walk->poses.size(); i += 2) {
+        EXPECT_EQ(walk->poses[i].vx, -12.5);
+        EXPECT_EQ(walk->poses[i].vy, 7.25);
+        EXPECT_EQ(walk->poses[i + 1].vx, 0);
+        EXPECT_EQ(walk->poses[i + 1].vy, 0);
+    }
+}
+
+}  // namespace
+}  // namespace trundle
