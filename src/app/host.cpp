@@ -1,7 +1,7 @@
 #include "app/host.h"
 
 #include "host/desktop_commands.h"
-#include "host/other_commands.h"  
+#include "host/other_commands.h"
 #include "host/pack_import.h"
 #include "host/store_commands.h"
 #include "platform/autostart.h"
@@ -83,10 +83,14 @@ RoleEntries Host::roleEntries() {
         auto role = std::make_unique<ControllerRole>();
         ControllerHooks hooks;
         hooks.quitProcess = [] { QCoreApplication::quit(); };
-        hooks.startMonitors = [shortcuts = role->shortcuts.get()](Monitors& m) { m.start(shortcuts); };
-        role->catalogue = std::make_unique<Catalogue>(env.store, env.label, env.logger(), petOptions().languages);
-        TextLookup text = [catalogue = role->catalogue.get()](const std::string& key,
-                                                              const std::map<std::string, std::string>& vars) {
+        hooks.startMonitors = [shortcuts = role->shortcuts.get()](Monitors& m) {
+            m.start(shortcuts);
+        };
+        role->catalogue =
+            std::make_unique<Catalogue>(env.store, env.label, env.logger(), petOptions().languages);
+        TextLookup text = [catalogue = role->catalogue.get()](
+                              const std::string& key,
+                              const std::map<std::string, std::string>& vars) {
             Json v = Json::object();
             for (const auto& [k, value] : vars) v[k] = value;
             return catalogue->t(key, v);
@@ -95,7 +99,10 @@ RoleEntries Host::roleEntries() {
         hooks.upgradeOldImports = [&env, catalogue = role->catalogue.get()] {
             std::string error;
             auto names = upgradeOldImports(
-                env, [catalogue](const std::string& key, const Json& vars) { return catalogue->t(key, vars); },
+                env,
+                [catalogue](const std::string& key, const Json& vars) {
+                    return catalogue->t(key, vars);
+                },
                 error);
             if (!names) throw std::runtime_error(error);
             return *names;
@@ -138,8 +145,8 @@ bool Host::start() {
     }
     // One instance per user: a later start asks the running one for its panel and
     // leaves before any window or tray icon exists.
-    auto* instance =
-        new SingleInstance(QString::fromStdString(platform::instanceServerName()), QCoreApplication::instance());
+    auto* instance = new SingleInstance(QString::fromStdString(platform::instanceServerName()),
+                                        QCoreApplication::instance());
     if (!instance->claim()) return false;
 
     fs::path data = platform::userDataDir();
@@ -149,23 +156,30 @@ bool Host::start() {
     store_ = std::make_unique<KeyValueStore>(data / "store.json", dispatcher_);
     store_->ensureFile();
     bus_ = std::make_unique<EventBus>(dispatcher_);
-    bus_->setErrorSink([this](const std::string& name, const std::string& what) { log_->write("bus", name + ":", what); });
+    bus_->setErrorSink([this](const std::string& name, const std::string& what) {
+        log_->write("bus", name + ":", what);
+    });
     instance->onSecondStart([this] {
         log_->write("main", "Segundo arranque:", "trundle:open-panel");
         bus_->emit("trundle:open-panel");
     });
 
-    services_.executablePath = [](fs::path& exe, std::string& error) { return platform::executablePath(exe, error); };
-    services_.launchExternal = [](const std::string& target) { return platform::launchDetached(target); };
+    services_.executablePath = [](fs::path& exe, std::string& error) {
+        return platform::executablePath(exe, error);
+    };
+    services_.launchExternal = [](const std::string& target) {
+        return platform::launchDetached(target);
+    };
     registerStoreCommands(commands_, services_);
     registerPackCommand(commands_, services_);
-    registerDesktopCommands(commands_);         
+    registerDesktopCommands(commands_);
     registerOtherCommands(commands_, services_);
     commands_.setDispatcher(&dispatcher_);
     commands_.setExecutor(&executor_);
 
     // The hidden main window: never shown, no taskbar entry.
-    mainWindow_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    mainWindow_ = std::make_unique<QWidget>(
+        nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     mainWindow_->setWindowTitle("Trundlings");
     mainWindow_->setAttribute(Qt::WA_TranslucentBackground);
     mainWindow_->resize(128, 128);

@@ -20,13 +20,13 @@
 namespace trundle {
 
 class Host {
-public:
+  public:
     Host();
     ~Host();
     // Returns false when this process should exit at once.
     bool start();
 
-private:
+  private:
     QtDispatcher dispatcher_;
     QtExecutor executor_;
     std::unique_ptr<Log> log_;

@@ -38,7 +38,8 @@ std::string normalizeCharacter(const std::string& id, Json& data) {
     if (absentOrNull(data, "size")) data["size"] = 128;
     if (absentOrNull(data, "facing")) data["facing"] = "right";
     if (absentOrNull(data, "physics")) data["physics"] = Json::object();
-    if (data["physics"].is_object() && absentOrNull(data["physics"], "gravity")) data["physics"]["gravity"] = 2000;
+    if (data["physics"].is_object() && absentOrNull(data["physics"], "gravity"))
+        data["physics"]["gravity"] = 2000;
     if (absentOrNull(data, "behaviors")) data["behaviors"] = defaultBehaviors();
     for (auto& [key, anim] : data["animations"].items()) {
         (void)key;
@@ -47,7 +48,8 @@ std::string normalizeCharacter(const std::string& id, Json& data) {
     return {};
 }
 
-std::optional<Json> parseAndNormalize(const std::string& id, const std::string& text, std::string& error) {
+std::optional<Json> parseAndNormalize(const std::string& id, const std::string& text,
+                                      std::string& error) {
     auto doc = parseJson(text, &error);
     if (!doc) return std::nullopt;
     error = normalizeCharacter(id, *doc);
@@ -80,7 +82,8 @@ Character readCharacter(const Json& doc) {
     c.name = stringAt(doc, "name").value_or(c.id);
     c.size = numberAt(doc, "size").value_or(128);
     c.facing = stringAt(doc, "facing").value_or("right");
-    if (const Json* physics = member(doc, "physics")) c.gravity = numberAt(*physics, "gravity").value_or(2000);
+    if (const Json* physics = member(doc, "physics"))
+        c.gravity = numberAt(*physics, "gravity").value_or(2000);
     if (const Json* events = member(doc, "events")) {
         if (const Json* land = member(*events, "land"); land && land->is_object()) {
             auto minFall = numberAt(*land, "minFall");
@@ -137,7 +140,8 @@ Character readCharacter(const Json& doc) {
     }
     c.phrases = doc.contains("phrases") ? doc["phrases"] : Json();
     if (const Json* gen = member(doc, "generatedBy"); gen && gen->is_object()) {
-        if (const Json* imp = member(*gen, "importer"); imp && isInteger(*imp)) c.importer = imp->get<std::int64_t>();
+        if (const Json* imp = member(*gen, "importer"); imp && isInteger(*imp))
+            c.importer = imp->get<std::int64_t>();
     }
     return c;
 }

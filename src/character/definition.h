@@ -39,8 +39,8 @@ struct Animation {
 
 struct Step {
     std::string animation;
-    double ms = 1000;       // own timing: missing or zero counts as 1000
-    double totalMs = 0;     // contribution to the behaviour's total: missing or zero counts as 0
+    double ms = 1000;    // own timing: missing or zero counts as 1000
+    double totalMs = 0;  // contribution to the behaviour's total: missing or zero counts as 0
     double speed = 0;
 };
 
@@ -76,7 +76,7 @@ struct Character {
     std::vector<Behavior> behaviors;    // document order
     Json phrases;                       // raw "phrases" member (or null)
     std::optional<std::int64_t> importer;
-    Json doc;                           // the normalised document
+    Json doc;  // the normalised document
 
     const Animation* animation(const std::string& key) const;
     Animation* animation(const std::string& key);
@@ -90,6 +90,7 @@ std::string normalizeCharacter(const std::string& id, Json& data);
 Character readCharacter(const Json& normalized);
 
 // Parses character.json text and normalises it; on failure returns nullopt with the message.
-std::optional<Json> parseAndNormalize(const std::string& id, const std::string& text, std::string& error);
+std::optional<Json> parseAndNormalize(const std::string& id, const std::string& text,
+                                      std::string& error);
 
 }  // namespace trundle

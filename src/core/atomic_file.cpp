@@ -16,7 +16,9 @@ namespace trundle {
 
 namespace fs = std::filesystem;
 
-std::string systemErrorText(int err) { return std::generic_category().message(err); }
+std::string systemErrorText(int err) {
+    return std::generic_category().message(err);
+}
 
 namespace {
 

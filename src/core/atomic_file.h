@@ -12,7 +12,8 @@ namespace trundle {
 std::string writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Reads a whole file; returns false and sets error on failure.
-bool readWholeFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
+bool readWholeFile(const std::filesystem::path& path, std::string& out,
+                   std::string* error = nullptr);
 
 // The system's description of an errno value.
 std::string systemErrorText(int err);

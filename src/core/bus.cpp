@@ -8,7 +8,8 @@ namespace trundle {
 void EventBus::emit(const std::string& name, Json payload) {
     std::uint64_t seq = nextSeq_++;
     if (tap_) tap_(name, payload);
-    dispatcher_.post([this, name, payload = std::move(payload), seq] { deliver(name, payload, seq); });
+    dispatcher_.post(
+        [this, name, payload = std::move(payload), seq] { deliver(name, payload, seq); });
 }
 
 EventBus::ListenerId EventBus::listen(const std::string& name, Handler handler) {
@@ -17,7 +18,9 @@ EventBus::ListenerId EventBus::listen(const std::string& name, Handler handler) 
     return id;
 }
 
-void EventBus::unlisten(ListenerId id) { listeners_.erase(id); }
+void EventBus::unlisten(ListenerId id) {
+    listeners_.erase(id);
+}
 
 void EventBus::deliver(const std::string& name, const Json& payload, std::uint64_t seq) {
     // Snapshot first: handlers may add or remove listeners while we deliver.
@@ -35,7 +38,9 @@ void EventBus::deliver(const std::string& name, const Json& payload, std::uint64
     }
 }
 
-RoleBus::~RoleBus() { clear(); }
+RoleBus::~RoleBus() {
+    clear();
+}
 
 void RoleBus::listen(const std::string& name, EventBus::Handler handler) {
     ids_.push_back(bus_->listen(name, std::move(handler)));

@@ -16,7 +16,7 @@
 namespace trundle {
 
 class EventBus {
-public:
+  public:
     using Handler = std::function<void(const Json& payload)>;
     using ListenerId = std::uint64_t;
 
@@ -33,7 +33,7 @@ public:
         onError_ = std::move(sink);
     }
 
-private:
+  private:
     struct Listener {
         std::string name;
         std::uint64_t since;  // sequence number at registration
@@ -51,17 +51,19 @@ private:
 
 // A role's handle on the bus: its listeners end when the handle does.
 class RoleBus {
-public:
+  public:
     explicit RoleBus(EventBus& bus) : bus_(&bus) {}
     ~RoleBus();
     RoleBus(const RoleBus&) = delete;
     RoleBus& operator=(const RoleBus&) = delete;
 
-    void emit(const std::string& name, Json payload = nullptr) { bus_->emit(name, std::move(payload)); }
+    void emit(const std::string& name, Json payload = nullptr) {
+        bus_->emit(name, std::move(payload));
+    }
     void listen(const std::string& name, EventBus::Handler handler);
     void clear();
 
-private:
+  private:
     EventBus* bus_;
     std::vector<EventBus::ListenerId> ids_;
 };

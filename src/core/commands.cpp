@@ -26,10 +26,12 @@ std::string CommandTable::checkArgs(const std::string& command, const std::vecto
             continue;
         }
         if (spec.type == ArgType::String && !v->is_string()) {
-            return "Argumento \"" + spec.name + "\" de " + command + " no válido: se esperaba un texto";
+            return "Argumento \"" + spec.name + "\" de " + command +
+                   " no válido: se esperaba un texto";
         }
         if (spec.type == ArgType::Boolean && !v->is_boolean()) {
-            return "Argumento \"" + spec.name + "\" de " + command + " no válido: se esperaba true o false";
+            return "Argumento \"" + spec.name + "\" de " + command +
+                   " no válido: se esperaba true o false";
         }
     }
     return {};
@@ -51,12 +53,15 @@ void CommandTable::call(const std::string& name, Json args, Done done) const {
     auto it = commands_.find(name);
     bool slow = it != commands_.end() && it->second.slow;
     if (slow && executor_) {
-        executor_->run([this, name, args = std::move(args)] { return invoke(name, args); }, std::move(done));
+        executor_->run([this, name, args = std::move(args)] { return invoke(name, args); },
+                       std::move(done));
         return;
     }
     CommandResult result = invoke(name, args);
     if (dispatcher_) {
-        dispatcher_->post([done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
+        dispatcher_->post([done = std::move(done), result = std::move(result)]() mutable {
+            done(std::move(result));
+        });
     } else {
         done(std::move(result));
     }

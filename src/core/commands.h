@@ -25,7 +25,9 @@ struct CommandResult {
 
     static CommandResult ok(Json v = nullptr) { return {Kind::Value, std::move(v), {}, {}}; }
     static CommandResult data(Bytes b) { return {Kind::Bytes, nullptr, std::move(b), {}}; }
-    static CommandResult fail(std::string message) { return {Kind::Error, nullptr, {}, std::move(message)}; }
+    static CommandResult fail(std::string message) {
+        return {Kind::Error, nullptr, {}, std::move(message)};
+    }
     bool failed() const { return kind == Kind::Error; }
 };
 
@@ -39,13 +41,14 @@ struct ArgSpec {
 
 // Runs work off the GUI thread and hands its result back on the GUI thread.
 class Executor {
-public:
+  public:
     virtual ~Executor() = default;
-    virtual void run(std::function<CommandResult()> work, std::function<void(CommandResult)> done) = 0;
+    virtual void run(std::function<CommandResult()> work,
+                     std::function<void(CommandResult)> done) = 0;
 };
 
 class CommandTable {
-public:
+  public:
     using Body = std::function<CommandResult(const Json& args)>;
     using Done = std::function<void(CommandResult)>;
 
@@ -67,7 +70,7 @@ public:
     static std::string checkArgs(const std::string& command, const std::vector<ArgSpec>& specs,
                                  const Json& args);
 
-private:
+  private:
     struct Entry {
         std::vector<ArgSpec> args;
         Body body;

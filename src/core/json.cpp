@@ -4,7 +4,9 @@
 
 namespace trundle {
 
-bool isRecord(const Json& v) { return v.is_object(); }
+bool isRecord(const Json& v) {
+    return v.is_object();
+}
 
 bool isFiniteNumber(const Json& v) {
     if (!v.is_number()) return false;
@@ -43,7 +45,9 @@ std::optional<bool> boolAt(const Json& obj, std::string_view key) {
     return m->get<bool>();
 }
 
-std::string numberText(double v) { return dumpJson(Json(v)); }
+std::string numberText(double v) {
+    return dumpJson(Json(v));
+}
 
 Json integralize(const Json& v) {
     if (v.is_number_float()) {

@@ -12,7 +12,7 @@
 namespace trundle {
 
 class Log {
-public:
+  public:
     // An empty path logs to stderr only. When the file passes maxBytes it moves to
     // "<name>.1" (replacing an older one) and a new file starts.
     explicit Log(std::filesystem::path file = {}, std::uintmax_t maxBytes = 512 * 1024);
@@ -23,7 +23,7 @@ public:
     // Last lines written, for tests.
     std::vector<std::string> recent() const;
 
-private:
+  private:
     std::filesystem::path file_;
     std::uintmax_t maxBytes_;
     bool echo_ = true;
@@ -33,13 +33,13 @@ private:
 
 // A role's view of the log: every line carries the role's label.
 class RoleLog {
-public:
+  public:
     RoleLog(Log* log, std::string who) : log_(log), who_(std::move(who)) {}
     void operator()(std::string_view prefix, std::string_view message) const {
         if (log_) log_->write(who_, prefix, message);
     }
 
-private:
+  private:
     Log* log_;
     std::string who_;
 };

@@ -9,35 +9,35 @@ namespace trundle {
 
 // Runs work later on the GUI thread, in the order posted.
 class Dispatcher {
-public:
+  public:
     virtual ~Dispatcher() = default;
     virtual void post(std::function<void()> work) = 0;
 };
 
 // Monotonic milliseconds; each role's clock starts at 0 when the role starts.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
 };
 
 // Wall-clock milliseconds since the Unix epoch.
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual double nowMs() const = 0;
 };
 
 // Uniform numbers in [0, 1); every random choice of a role goes through its source.
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual double next() = 0;
 };
 
 // One-shot and repeating timers; a role's timers end with the role.
 class Timers {
-public:
+  public:
     using Id = std::uint64_t;
     virtual ~Timers() = default;
     virtual Id after(double ms, std::function<void()> fn) = 0;

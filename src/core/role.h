@@ -17,7 +17,7 @@ class AudioOutput;  // pet/sounds
 
 // A running role; it ends (with its listeners and timers) when destroyed.
 class Role {
-public:
+  public:
     virtual ~Role() = default;
 };
 
@@ -31,9 +31,9 @@ struct RoleEnv {
     WallClock* wall = nullptr;
     Random* random = nullptr;
     Timers* timers = nullptr;
-    Window* window = nullptr;           // the role's own window
+    Window* window = nullptr;  // the role's own window
     Desktop* desktop = nullptr;
-    WindowFactory* windows = nullptr;   // used by the controller
+    WindowFactory* windows = nullptr;  // used by the controller
     AudioOutput* audio = nullptr;
 
     RoleLog logger() const { return RoleLog(log, label); }

@@ -29,12 +29,14 @@ std::string KeyValueStore::commit(const std::map<std::string, std::string>& next
     for (const auto& [k, v] : next) doc[k] = v;
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
-    std::string err = writeFileAtomically(file_, doc.dump(2, ' ', false, Json::error_handler_t::replace));
+    std::string err =
+        writeFileAtomically(file_, doc.dump(2, ' ', false, Json::error_handler_t::replace));
     if (err.empty()) values_ = next;
     return err;
 }
 
-std::string KeyValueStore::set(const std::string& key, const std::string& value, const std::string& writer) {
+std::string KeyValueStore::set(const std::string& key, const std::string& value,
+                               const std::string& writer) {
     auto next = values_;
     next[key] = value;
     std::string err = commit(next);
@@ -57,9 +59,13 @@ std::string KeyValueStore::ensureFile() {
     return commit(values_);
 }
 
-void KeyValueStore::watch(const std::string& role, Watcher watcher) { watchers_[role] = std::move(watcher); }
+void KeyValueStore::watch(const std::string& role, Watcher watcher) {
+    watchers_[role] = std::move(watcher);
+}
 
-void KeyValueStore::unwatch(const std::string& role) { watchers_.erase(role); }
+void KeyValueStore::unwatch(const std::string& role) {
+    watchers_.erase(role);
+}
 
 void KeyValueStore::notify(const std::string& key, const std::optional<std::string>& value,
                            const std::string& writer) {

@@ -13,8 +13,9 @@
 namespace trundle {
 
 class KeyValueStore {
-public:
-    using Watcher = std::function<void(const std::string& key, const std::optional<std::string>& value)>;
+  public:
+    using Watcher =
+        std::function<void(const std::string& key, const std::optional<std::string>& value)>;
 
     // Reads the file if present; an unreadable or broken file starts empty (and is kept
     // on disk untouched until the next successful write replaces it).
@@ -35,9 +36,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     std::string commit(const std::map<std::string, std::string>& next);
-    void notify(const std::string& key, const std::optional<std::string>& value, const std::string& writer);
+    void notify(const std::string& key, const std::optional<std::string>& value,
+                const std::string& writer);
 
     std::filesystem::path file_;
     Dispatcher& dispatcher_;

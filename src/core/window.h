@@ -28,8 +28,8 @@ struct RectI {
 };
 
 struct MonitorInfo {
-    RectI bounds;     // physical pixels
-    RectI workArea;   // physical pixels, without task bars and docks
+    RectI bounds;    // physical pixels
+    RectI workArea;  // physical pixels, without task bars and docks
     double dpr = 1.0;
     bool primary = false;
 };
@@ -57,7 +57,7 @@ enum class CursorShape { Default, OpenHand, ClosedHand };
 
 // One role's own window.
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     virtual std::string label() const = 0;
     virtual Json params() const = 0;
@@ -77,7 +77,7 @@ public:
 };
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     virtual std::vector<MonitorInfo> monitors() const = 0;
     virtual PointI cursorPosition() const = 0;  // physical
@@ -85,7 +85,7 @@ public:
 
 // Creating and managing windows by label (the controller's job).
 class WindowFactory {
-public:
+  public:
     virtual ~WindowFactory() = default;
     // onFailed is called once, later, if the window cannot be created.
     virtual void create(const std::string& label, const WindowOptions& options,

@@ -46,7 +46,8 @@ bool isInside(const fs::path& root, const fs::path& path, bool allowRoot) {
 namespace {
 
 // Resolves an existing character folder inside the store.
-std::optional<fs::path> characterFolder(const fs::path& root, const std::string& id, std::string& error) {
+std::optional<fs::path> characterFolder(const fs::path& root, const std::string& id,
+                                        std::string& error) {
     std::error_code ec;
     fs::path folder = fs::canonical(root / fs::u8path(id), ec);
     if (ec) {
@@ -60,7 +61,9 @@ std::optional<fs::path> characterFolder(const fs::path& root, const std::string&
     return folder;
 }
 
-std::string nameText(const fs::path& p) { return toValidUtf8(p.filename().string()); }
+std::string nameText(const fs::path& p) {
+    return toValidUtf8(p.filename().string());
+}
 
 bool byteLess(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -92,7 +95,8 @@ CommandResult listCharacters(const HostServices& host) {
         found.emplace_back(nameText(it->path()), std::move(text));
     }
     if (ec) return CommandResult::fail(ec.message());
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return byteLess(a.first, b.first); });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return byteLess(a.first, b.first); });
     Json out = Json::array();
     for (auto& [id, text] : found) out.push_back(Json{{"id", id}, {"json", std::move(text)}});
     return CommandResult::ok(std::move(out));
@@ -120,29 +124,33 @@ CommandResult listCharacterFiles(const HostServices& host, const std::string& id
     return CommandResult::ok(Json(names));
 }
 
-CommandResult readCharacterFile(const HostServices& host, const std::string& id, const std::string& file) {
+CommandResult readCharacterFile(const HostServices& host, const std::string& id,
+                                const std::string& file) {
     std::string error;
     auto root = locateStore(host, error);
     if (!root) return CommandResult::fail(error);
     std::error_code ec;
     fs::path target = fs::canonical(*root / fs::u8path(id) / fs::u8path(file), ec);
     if (ec) return CommandResult::fail(id + "/" + file + ": " + ec.message());
-    if (!isInside(*root, target)) return CommandResult::fail("Ruta no permitida: " + id + "/" + file);
+    if (!isInside(*root, target))
+        return CommandResult::fail("Ruta no permitida: " + id + "/" + file);
 
     std::string name = target.filename().string();
     auto dot = name.rfind('.');
-    std::string ext = (dot == std::string::npos || dot == 0) ? "" : asciiLower(name.substr(dot + 1));
+    std::string ext =
+        (dot == std::string::npos || dot == 0) ? "" : asciiLower(name.substr(dot + 1));
     static const char* allowed[] = {"png", "gif", "webp", "xml", "json"};
     if (std::find(std::begin(allowed), std::end(allowed), ext) == std::end(allowed)) {
         return CommandResult::fail("Tipo de archivo no permitido: " + file);
     }
     std::string bytes;
-    if (!readWholeFile(target, bytes, &error)) return CommandResult::fail(id + "/" + file + ": " + error);
+    if (!readWholeFile(target, bytes, &error))
+        return CommandResult::fail(id + "/" + file + ": " + error);
     return CommandResult::data(Bytes(bytes.begin(), bytes.end()));
 }
 
-CommandResult writeCharacterJson(const HostServices& host, const std::string& id, const std::string& json,
-                                 bool overwrite) {
+CommandResult writeCharacterJson(const HostServices& host, const std::string& id,
+                                 const std::string& json, bool overwrite) {
     std::string error;
     auto root = locateStore(host, error);
     if (!root) return CommandResult::fail(error);
@@ -153,13 +161,15 @@ CommandResult writeCharacterJson(const HostServices& host, const std::string& id
     fs::path target = *folder / "character.json";
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) {
-        if (!overwrite) return CommandResult::fail(id + " ya tiene un character.json (no se sobrescribe)");
+        if (!overwrite)
+            return CommandResult::fail(id + " ya tiene un character.json (no se sobrescribe)");
         fs::path backup = *folder / "character.backup.json";
         for (int n = 2; fs::exists(fs::symlink_status(backup, ec)); ++n) {
             backup = *folder / ("character.backup" + std::to_string(n) + ".json");
         }
         fs::copy_file(target, backup, fs::copy_options::none, ec);
-        if (ec) return CommandResult::fail("No se pudo hacer la copia de seguridad: " + ec.message());
+        if (ec)
+            return CommandResult::fail("No se pudo hacer la copia de seguridad: " + ec.message());
     }
     // Replaced atomically: a failed write leaves the previous definition in place.
     error = writeFileAtomically(target, json);
@@ -174,7 +184,8 @@ CommandResult openCharactersFolder(const HostServices& host) {
     std::string text = root->string();
     static const std::string prefix = "\\\\?\\";
     while (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
-    if (!host.launchExternal) return CommandResult::fail("No se pudo abrir el explorador de archivos");
+    if (!host.launchExternal)
+        return CommandResult::fail("No se pudo abrir el explorador de archivos");
     error = host.launchExternal(text);
     if (!error.empty()) return CommandResult::fail(error);
     return CommandResult::ok(nullptr);
@@ -182,18 +193,20 @@ CommandResult openCharactersFolder(const HostServices& host) {
 
 void registerStoreCommands(CommandTable& table, const HostServices& host) {
     table.add("list_characters", {}, [host](const Json&) { return listCharacters(host); });
-    table.add("list_character_files", {{"id"}},
-              [host](const Json& a) { return listCharacterFiles(host, a["id"].get<std::string>()); });
+    table.add("list_character_files", {{"id"}}, [host](const Json& a) {
+        return listCharacterFiles(host, a["id"].get<std::string>());
+    });
     table.add("read_character_file", {{"id"}, {"file"}}, [host](const Json& a) {
         return readCharacterFile(host, a["id"].get<std::string>(), a["file"].get<std::string>());
     });
     table.add("write_character_json", {{"id"}, {"json"}, {"overwrite", ArgType::Boolean, false}},
               [host](const Json& a) {
                   bool overwrite = boolAt(a, "overwrite").value_or(false);
-                  return writeCharacterJson(host, a["id"].get<std::string>(), a["json"].get<std::string>(),
-                                            overwrite);
+                  return writeCharacterJson(host, a["id"].get<std::string>(),
+                                            a["json"].get<std::string>(), overwrite);
               });
-    table.add("open_characters_folder", {}, [host](const Json&) { return openCharactersFolder(host); });
+    table.add("open_characters_folder", {},
+              [host](const Json&) { return openCharactersFolder(host); });
 }
 
 }  // namespace trundle

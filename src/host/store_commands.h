@@ -16,13 +16,15 @@ std::optional<std::filesystem::path> locateStore(const HostServices& host, std::
 
 // True when `path` lies inside `root`, compared component by component (root itself excluded
 // unless allowRoot).
-bool isInside(const std::filesystem::path& root, const std::filesystem::path& path, bool allowRoot = false);
+bool isInside(const std::filesystem::path& root, const std::filesystem::path& path,
+              bool allowRoot = false);
 
 CommandResult listCharacters(const HostServices& host);
 CommandResult listCharacterFiles(const HostServices& host, const std::string& id);
-CommandResult readCharacterFile(const HostServices& host, const std::string& id, const std::string& file);
-CommandResult writeCharacterJson(const HostServices& host, const std::string& id, const std::string& json,
-                                 bool overwrite);
+CommandResult readCharacterFile(const HostServices& host, const std::string& id,
+                                const std::string& file);
+CommandResult writeCharacterJson(const HostServices& host, const std::string& id,
+                                 const std::string& json, bool overwrite);
 CommandResult openCharactersFolder(const HostServices& host);
 
 void registerStoreCommands(CommandTable& table, const HostServices& host);

@@ -36,7 +36,7 @@ QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: 
 )";
 
 class Panel : public Role {
-public:
+  public:
     Panel(RoleWindow& window, const std::vector<std::string>& languages)
         : window_(window),
           env_(window.env()),
@@ -49,7 +49,7 @@ public:
 
     ~Panel() override { window_.paintHook = nullptr; }
 
-private:
+  private:
     QString tr(const char* key, const Json& vars = Json::object()) const {
         return QString::fromStdString(catalogue_.t(key, vars));
     }
@@ -72,7 +72,8 @@ private:
         auto* close = new QPushButton("×");
         close->setObjectName("close");
         close->setToolTip(tr("win.close"));
-        QObject::connect(close, &QPushButton::clicked, &window_, [this] { window_.QWidget::close(); });
+        QObject::connect(close, &QPushButton::clicked, &window_,
+                         [this] { window_.QWidget::close(); });
         top->addWidget(close);
         root->addLayout(top);
 
@@ -98,7 +99,9 @@ private:
         auto* bottom = new QHBoxLayout();
         auto* import = new QPushButton(tr("chars.import"));
         QObject::connect(import, &QPushButton::clicked, &window_, [this] {
-            Translate t = [this](const std::string& key, const Json& vars) { return catalogue_.t(key, vars); };
+            Translate t = [this](const std::string& key, const Json& vars) {
+                return catalogue_.t(key, vars);
+            };
             importPackInteractive(env_, t, dialogs_, [this](std::function<void()> resume) {
                 bus_.emit(events::RESCAN);
                 fillCharacters();
@@ -143,7 +146,8 @@ private:
             row->addStretch();
             auto* add = new QPushButton(tr("chars.addAnother", {{"name", c.name}}));
             std::string id = c.id;
-            QObject::connect(add, &QPushButton::clicked, &window_, [this, id] { bus_.emit(events::ADD, id); });
+            QObject::connect(add, &QPushButton::clicked, &window_,
+                             [this, id] { bus_.emit(events::ADD, id); });
             row->addWidget(add);
             grid->addLayout(row);
         }

@@ -9,7 +9,9 @@ namespace trundle {
 
 namespace {
 
-bool spawnPositioned(const std::optional<Spawn>& spawn) { return spawn && isFiniteNumber(spawn->x); }
+bool spawnPositioned(const std::optional<Spawn>& spawn) {
+    return spawn && isFiniteNumber(spawn->x);
+}
 
 }  // namespace
 
@@ -85,7 +87,9 @@ void Controller::listen() {
         changed();
     });
     bus_.listen(events::GONE, [this](const Json& p) {
-        if (p.is_string()) std::erase_if(pets_, [&](const RosterEntry& e) { return e.label == p.get<std::string>(); });
+        if (p.is_string())
+            std::erase_if(pets_,
+                          [&](const RosterEntry& e) { return e.label == p.get<std::string>(); });
         changed();
     });
     bus_.listen(events::REDUCE, [this](const Json& p) {
@@ -137,7 +141,8 @@ void Controller::run() {
             }
             std::string list;
             for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-            if (hooks_.showInfo && hooks_.text) hooks_.showInfo("Trundlings", hooks_.text("upg.msg", {{"list", list}}));
+            if (hooks_.showInfo && hooks_.text)
+                hooks_.showInfo("Trundlings", hooks_.text("upg.msg", {{"list", list}}));
         }
     }
     if (hooks_.createTray) hooks_.createTray();
@@ -185,13 +190,15 @@ void Controller::restorePets() {
 
 void Controller::addPet(const std::string& characterId, const std::optional<Spawn>& spawn) {
     if (static_cast<int>(pets_.size()) >= settings_.maxPets) return;
-    std::string label = "pet-" + numberText(std::floor(env_.wall->nowMs())) + "-" + std::to_string(petCounter_++);
+    std::string label =
+        "pet-" + numberText(std::floor(env_.wall->nowMs())) + "-" + std::to_string(petCounter_++);
     bool temp = spawnPositioned(spawn);
-    env_.windows->create(label, petWindowOptions(characterId, spawn), [this, label](const std::string& error) {
-        env_.logger()("No se pudo crear el personaje:", error);
-        std::erase_if(pets_, [&](const RosterEntry& e) { return e.label == label; });
-        changed();
-    });
+    env_.windows->create(
+        label, petWindowOptions(characterId, spawn), [this, label](const std::string& error) {
+            env_.logger()("No se pudo crear el personaje:", error);
+            std::erase_if(pets_, [&](const RosterEntry& e) { return e.label == label; });
+            changed();
+        });
     pets_.push_back({label, characterId, temp});
 }
 
@@ -230,8 +237,9 @@ void Controller::destroyWindowByLabel(const std::string& label) {
 
 void Controller::recreateMenuWindow() {
     destroyWindowByLabel("menu");
-    env_.windows->create("menu", menuWindowOptions(),
-                         [this](const std::string& error) { env_.logger()("No se pudo crear el menú:", error); });
+    env_.windows->create("menu", menuWindowOptions(), [this](const std::string& error) {
+        env_.logger()("No se pudo crear el menú:", error);
+    });
 }
 
 void Controller::savePets() {
@@ -265,11 +273,14 @@ void Controller::openPanel() {
         env_.windows->focus("panel");
         return;
     }
-    env_.windows->create("panel", panelWindowOptions(),
-                         [this](const std::string& error) { env_.logger()("No se pudo abrir el panel:", error); });
+    env_.windows->create("panel", panelWindowOptions(), [this](const std::string& error) {
+        env_.logger()("No se pudo abrir el panel:", error);
+    });
 }
 
-void Controller::setPaused(bool value) { monitors_->setPaused(value); }
+void Controller::setPaused(bool value) {
+    monitors_->setPaused(value);
+}
 
 void Controller::quit() {
     destroyWindows();

@@ -36,7 +36,8 @@ struct ControllerHooks {
     // An information box that is not waited for.
     std::function<void(const std::string& title, const std::string& text)> showInfo;
     // Catalogue lookup for the controller's texts.
-    std::function<std::string(const std::string& key, const std::map<std::string, std::string>&)> text;
+    std::function<std::string(const std::string& key, const std::map<std::string, std::string>&)>
+        text;
     // Tray (created at start-up, rebuilt on every change).
     std::function<void()> createTray;
     std::function<void()> rebuildTray;
@@ -50,7 +51,7 @@ struct ControllerHooks {
 inline constexpr const char* PET_WINDOW_TITLE = "Trundle";
 
 class Controller : public Role {
-public:
+  public:
     Controller(RoleEnv& env, Available available, ControllerHooks hooks);
     ~Controller() override;
 
@@ -80,7 +81,7 @@ public:
     RoleEnv& env() { return env_; }
     Monitors& monitors() { return *monitors_; }
 
-private:
+  private:
     void listen();
     void restorePets();
 

@@ -49,7 +49,8 @@ BubbleLayout layoutBubble(const QString& text, double anchorX, const QFont& font
     double w = std::min(BUBBLE_MAX_WIDTH, std::ceil(widest) + 2 * (BUBBLE_PAD_X + BUBBLE_BORDER));
     double h = out.lines.size() * out.lineHeight + 2 * (BUBBLE_PAD_Y + BUBBLE_BORDER);
     out.box = QRectF(anchorX - w / 2, BUBBLE_BOTTOM - h, w, h);
-    out.tail = QRectF(anchorX - BUBBLE_TAIL / 2, BUBBLE_BOTTOM + BUBBLE_TAIL_DROP - BUBBLE_TAIL, BUBBLE_TAIL, BUBBLE_TAIL);
+    out.tail = QRectF(anchorX - BUBBLE_TAIL / 2, BUBBLE_BOTTOM + BUBBLE_TAIL_DROP - BUBBLE_TAIL,
+                      BUBBLE_TAIL, BUBBLE_TAIL);
     return out;
 }
 

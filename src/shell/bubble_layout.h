@@ -23,10 +23,10 @@ inline constexpr double BUBBLE_TAIL_DROP = 8;  // the tail's bottom below the bo
 inline constexpr double BUBBLE_POP_MS = 180;
 
 struct BubbleLayout {
-    QRectF box;            // outer edge of the border
-    QStringList lines;     // at most three, the last one elided when text was cut
+    QRectF box;         // outer edge of the border
+    QStringList lines;  // at most three, the last one elided when text was cut
     double lineHeight = 0;
-    QRectF tail;           // the tail square before its 45° turn about its centre
+    QRectF tail;  // the tail square before its 45° turn about its centre
 };
 
 QFont bubbleFont();

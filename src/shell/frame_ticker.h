@@ -11,7 +11,7 @@
 namespace trundle {
 
 class FrameTicker : public QObject {
-public:
+  public:
     using Id = int;
     static FrameTicker& instance();
 
@@ -19,7 +19,7 @@ public:
     void setInterval(Id id, double intervalMs);
     void unsubscribe(Id id);
 
-private:
+  private:
     FrameTicker();
     void tick();
     void retime();

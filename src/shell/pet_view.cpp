@@ -23,9 +23,12 @@ PointerButton buttonOf(Qt::MouseButton b) {
 
 }  // namespace
 
-PetView::PetView(RoleWindow& window, PetRole& role) : window_(window), role_(role), font_(bubbleFont()) {
+PetView::PetView(RoleWindow& window, PetRole& role)
+    : window_(window), role_(role), font_(bubbleFont()) {
     window_.paintHook = [this](QPainter& p) { paint(p); };
-    window_.pointer.press = [this](PointI s, Qt::MouseButton b) { role_.pointerPress(buttonOf(b), s.x, s.y); };
+    window_.pointer.press = [this](PointI s, Qt::MouseButton b) {
+        role_.pointerPress(buttonOf(b), s.x, s.y);
+    };
     window_.pointer.move = [this](PointI s) { role_.pointerMove(s.x, s.y); };
     window_.pointer.release = [this](PointI, Qt::MouseButton b) {
         if (b == Qt::LeftButton) role_.pointerRelease();
@@ -43,14 +46,17 @@ PetView::~PetView() {
 void PetView::onFrame() {
     const RoleEnv& env = role_.env();
     role_.frame(env.clock->now());
-    FrameTicker::instance().setInterval(ticker_, role_.pet().settings.saver ? SAVER_FRAME_MS : FRAME_MS);
+    FrameTicker::instance().setInterval(ticker_,
+                                        role_.pet().settings.saver ? SAVER_FRAME_MS : FRAME_MS);
 
     DrawCommand cmd = role_.drawing();
     const BubbleState& b = role_.bubble();
-    Shown now{cmd.frame.get(), cmd.dest, cmd.mirror, cmd.angle, cmd.opacity, b.text, b.visible, b.shownAt};
+    Shown now{cmd.frame.get(), cmd.dest, cmd.mirror, cmd.angle,
+              cmd.opacity,     b.text,   b.visible,  b.shownAt};
     bool popping = b.visible && env.clock->now() - b.shownAt < BUBBLE_POP_MS + FRAME_MS;
     if (!(now == shown_) || popping) {
-        bool bubbleChanged = now.bubbleText != shown_.bubbleText || now.bubbleVisible != shown_.bubbleVisible ||
+        bool bubbleChanged = now.bubbleText != shown_.bubbleText ||
+                             now.bubbleVisible != shown_.bubbleVisible ||
                              now.bubbleShownAt != shown_.bubbleShownAt || popping;
         shown_ = now;
         if (bubbleChanged) {
@@ -58,9 +64,10 @@ void PetView::onFrame() {
         } else {
             // Only the sprite changed: repaint its square, not the whole padded window.
             double dpr = window_.devicePixelRatioF();
-            window_.update(QRectF(cmd.dest.x / dpr, cmd.dest.y / dpr, cmd.dest.w / dpr, cmd.dest.h / dpr)
-                               .toAlignedRect()
-                               .adjusted(-1, -1, 1, 1));
+            window_.update(
+                QRectF(cmd.dest.x / dpr, cmd.dest.y / dpr, cmd.dest.w / dpr, cmd.dest.h / dpr)
+                    .toAlignedRect()
+                    .adjusted(-1, -1, 1, 1));
         }
     }
 }
@@ -84,7 +91,8 @@ void PetView::paint(QPainter& p) {
         p.translate(cmd.dest.x + cmd.dest.w / 2.0, cmd.dest.y + cmd.dest.h / 2.0);
         p.rotate(cmd.angle);
         if (cmd.mirror) p.scale(-1, 1);
-        p.drawImage(QRectF(-cmd.dest.w / 2.0, -cmd.dest.h / 2.0, cmd.dest.w, cmd.dest.h), imageOf(cmd.frame));
+        p.drawImage(QRectF(-cmd.dest.w / 2.0, -cmd.dest.h / 2.0, cmd.dest.w, cmd.dest.h),
+                    imageOf(cmd.frame));
         p.restore();
     }
     if (role_.bubble().visible) paintBubble(p);
@@ -106,7 +114,8 @@ void PetView::paintBubble(QPainter& p) {
     p.scale(scale, scale);
     p.translate(-pivot);
 
-    QRectF box = l.box.adjusted(BUBBLE_BORDER / 2, BUBBLE_BORDER / 2, -BUBBLE_BORDER / 2, -BUBBLE_BORDER / 2);
+    QRectF box = l.box.adjusted(BUBBLE_BORDER / 2, BUBBLE_BORDER / 2, -BUBBLE_BORDER / 2,
+                                -BUBBLE_BORDER / 2);
     QColor shadow = INK;
     shadow.setAlphaF(0.25);
     p.setPen(Qt::NoPen);
@@ -133,7 +142,8 @@ void PetView::paintBubble(QPainter& p) {
     p.setPen(INK);
     double y = l.box.top() + BUBBLE_BORDER + BUBBLE_PAD_Y;
     for (const QString& line : l.lines) {
-        p.drawText(QRectF(l.box.left(), y, l.box.width(), l.lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+        p.drawText(QRectF(l.box.left(), y, l.box.width(), l.lineHeight),
+                   Qt::AlignHCenter | Qt::AlignVCenter, line);
         y += l.lineHeight;
     }
     p.restore();

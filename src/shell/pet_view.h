@@ -15,13 +15,13 @@ namespace trundle {
 class RoleWindow;
 
 class PetView {
-public:
+  public:
     PetView(RoleWindow& window, PetRole& role);
     ~PetView();
     PetView(const PetView&) = delete;
     PetView& operator=(const PetView&) = delete;
 
-private:
+  private:
     void onFrame();
     void paint(QPainter& p);
     void paintBubble(QPainter& p);

@@ -9,11 +9,11 @@ namespace trundle {
 
 // Every pet asks for the cursor in its frame; one X round trip per display frame serves all.
 class QtDesktop : public Desktop {
-public:
+  public:
     std::vector<MonitorInfo> monitors() const override;
     PointI cursorPosition() const override;
 
-private:
+  private:
     mutable PointI cursor_;
     mutable qint64 cursorAt_ = -1000;
 };

@@ -20,9 +20,12 @@ QString filterText(const std::vector<FileFilter>& filters) {
 
 QMessageBox::Icon iconOf(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Warning: return QMessageBox::Warning;
-        case MessageKind::Error: return QMessageBox::Critical;
-        case MessageKind::Info: break;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Info:
+            break;
     }
     return QMessageBox::Information;
 }
@@ -31,7 +34,8 @@ QMessageBox::Icon iconOf(MessageKind kind) {
 
 void QtDialogs::openFile(const std::string& title, const std::vector<FileFilter>& filters,
                          std::function<void(std::optional<std::string>)> done) {
-    auto* dialog = new QFileDialog(parent_, QString::fromStdString(title), QString(), filterText(filters));
+    auto* dialog =
+        new QFileDialog(parent_, QString::fromStdString(title), QString(), filterText(filters));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
@@ -46,8 +50,8 @@ void QtDialogs::openFile(const std::string& title, const std::vector<FileFilter>
 
 void QtDialogs::messageBox(const std::string& title, const std::string& text, MessageKind kind,
                            std::function<void()> done) {
-    auto* box = new QMessageBox(iconOf(kind), QString::fromStdString(title), QString::fromStdString(text),
-                                QMessageBox::Ok, parent_);
+    auto* box = new QMessageBox(iconOf(kind), QString::fromStdString(title),
+                                QString::fromStdString(text), QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [done](int) {
         if (done) done();
@@ -55,9 +59,11 @@ void QtDialogs::messageBox(const std::string& title, const std::string& text, Me
     box->open();
 }
 
-void QtDialogs::ask(const std::string& title, const std::string& text, std::function<void(bool)> done) {
-    auto* box = new QMessageBox(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
-                                QMessageBox::Yes | QMessageBox::No, parent_);
+void QtDialogs::ask(const std::string& title, const std::string& text,
+                    std::function<void(bool)> done) {
+    auto* box =
+        new QMessageBox(QMessageBox::Question, QString::fromStdString(title),
+                        QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box,
                      [done](int result) { done(result == QMessageBox::Yes); });

@@ -14,7 +14,8 @@ class QtDialogs : public Dialogs {
                   std::function<void(std::optional<std::string>)> done) override;
     void messageBox(const std::string& title, const std::string& text, MessageKind kind,
                     std::function<void()> done) override;
-    void ask(const std::string& title, const std::string& text, std::function<void(bool)> done) override;
+    void ask(const std::string& title, const std::string& text,
+             std::function<void(bool)> done) override;
 
   private:
     QWidget* parent_;

@@ -15,11 +15,15 @@ void QtDispatcher::post(std::function<void()> work) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
-double QtWallClock::nowMs() const { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()); }
+double QtWallClock::nowMs() const {
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+}
 
 QtRandom::QtRandom() : engine_(QRandomGenerator::global()->generate64()) {}
 
-double QtRandom::next() { return dist_(engine_); }
+double QtRandom::next() {
+    return dist_(engine_);
+}
 
 QtTimers::~QtTimers() {
     for (auto& [id, t] : timers_) delete t;
@@ -45,9 +49,13 @@ Timers::Id QtTimers::start(double ms, bool repeat, std::function<void()> fn) {
     return id;
 }
 
-Timers::Id QtTimers::after(double ms, std::function<void()> fn) { return start(ms, false, std::move(fn)); }
+Timers::Id QtTimers::after(double ms, std::function<void()> fn) {
+    return start(ms, false, std::move(fn));
+}
 
-Timers::Id QtTimers::every(double ms, std::function<void()> fn) { return start(ms, true, std::move(fn)); }
+Timers::Id QtTimers::every(double ms, std::function<void()> fn) {
+    return start(ms, true, std::move(fn));
+}
 
 void QtTimers::cancel(Id id) {
     auto it = timers_.find(id);
@@ -57,14 +65,16 @@ void QtTimers::cancel(Id id) {
     timers_.erase(it);
 }
 
-QtExecutor::QtExecutor() { pool_.setMaxThreadCount(2); }
+QtExecutor::QtExecutor() {
+    pool_.setMaxThreadCount(2);
+}
 
 void QtExecutor::run(std::function<CommandResult()> work, std::function<void(CommandResult)> done) {
     pool_.start([work = std::move(work), done = std::move(done)]() mutable {
         auto result = std::make_shared<CommandResult>(work());
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done = std::move(done), result] { done(std::move(*result)); },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [done = std::move(done), result] { done(std::move(*result)); }, Qt::QueuedConnection);
     });
 }
 

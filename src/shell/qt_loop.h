@@ -17,44 +17,44 @@ class QTimer;
 namespace trundle {
 
 class QtDispatcher : public Dispatcher {
-public:
+  public:
     void post(std::function<void()> work) override;
 };
 
 class QtClock : public Clock {
-public:
+  public:
     QtClock() { timer_.start(); }
     double now() const override { return static_cast<double>(timer_.nsecsElapsed()) / 1e6; }
 
-private:
+  private:
     QElapsedTimer timer_;
 };
 
 class QtWallClock : public WallClock {
-public:
+  public:
     double nowMs() const override;
 };
 
 class QtRandom : public Random {
-public:
+  public:
     QtRandom();
     double next() override;
 
-private:
+  private:
     std::mt19937_64 engine_;
     std::uniform_real_distribution<double> dist_{0.0, 1.0};
 };
 
 // Timers of one role, owned by a QObject so they end with it.
 class QtTimers : public Timers {
-public:
+  public:
     explicit QtTimers(QObject* owner) : owner_(owner) {}
     ~QtTimers() override;
     Id after(double ms, std::function<void()> fn) override;
     Id every(double ms, std::function<void()> fn) override;
     void cancel(Id id) override;
 
-private:
+  private:
     Id start(double ms, bool repeat, std::function<void()> fn);
     QObject* owner_;
     Id next_ = 1;
@@ -62,11 +62,11 @@ private:
 };
 
 class QtExecutor : public Executor {
-public:
+  public:
     QtExecutor();
     void run(std::function<CommandResult()> work, std::function<void(CommandResult)> done) override;
 
-private:
+  private:
     QThreadPool pool_;
 };
 

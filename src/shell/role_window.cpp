@@ -25,7 +25,9 @@ Qt::WindowFlags flagsFor(const WindowOptions& o) {
     return f;
 }
 
-PointI physicalOf(const QPointF& global) { return toPhysical(global.toPoint()); }
+PointI physicalOf(const QPointF& global) {
+    return toPhysical(global.toPoint());
+}
 
 }  // namespace
 
@@ -39,10 +41,12 @@ RoleWindow::RoleWindow(const std::string& label, const WindowOptions& options)
     if (options.skipTaskbar) setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(options.width, options.height);
-    if (options.minWidth > 0 || options.minHeight > 0) setMinimumSize(options.minWidth, options.minHeight);
+    if (options.minWidth > 0 || options.minHeight > 0)
+        setMinimumSize(options.minWidth, options.minHeight);
     if (!options.resizable) setFixedSize(options.width, options.height);
     if (options.centered) {
-        if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
     }
     winId();  // native window now, so flags can be switched on the live window later
 
@@ -58,7 +62,9 @@ RoleWindow::~RoleWindow() {
     role_.reset();
 }
 
-double RoleWindow::dpr() const { return devicePixelRatioF(); }
+double RoleWindow::dpr() const {
+    return devicePixelRatioF();
+}
 
 RectI RoleWindow::geometry() const {
     RectI r = physicalRect(QWidget::geometry(), screen());
@@ -71,7 +77,8 @@ void RoleWindow::setPosition(int x, int y) {
     physical_.x = x, physical_.y = y;
     // QWidget::move rewrites the size hints and reads the frame extents (a round trip) on every
     // call; a shown window goes straight to the server and Qt follows its ConfigureNotify.
-    if (QWidget::isVisible() && platform::moveWindowDirect(static_cast<std::uintptr_t>(winId()), x, y)) {
+    if (QWidget::isVisible() &&
+        platform::moveWindowDirect(static_cast<std::uintptr_t>(winId()), x, y)) {
         movedDirect_ = true;
         return;
     }
@@ -105,7 +112,9 @@ void RoleWindow::show() {
     QWidget::show();
 }
 
-void RoleWindow::hide() { QWidget::hide(); }
+void RoleWindow::hide() {
+    QWidget::hide();
+}
 
 void RoleWindow::focus() {
     raise();
@@ -131,9 +140,15 @@ void RoleWindow::setLayer(Layer layer) {
 
 void RoleWindow::setCursorShape(CursorShape shape) {
     switch (shape) {
-        case CursorShape::OpenHand: setCursor(Qt::OpenHandCursor); break;
-        case CursorShape::ClosedHand: setCursor(Qt::ClosedHandCursor); break;
-        case CursorShape::Default: unsetCursor(); break;
+        case CursorShape::OpenHand:
+            setCursor(Qt::OpenHandCursor);
+            break;
+        case CursorShape::ClosedHand:
+            setCursor(Qt::ClosedHandCursor);
+            break;
+        case CursorShape::Default:
+            unsetCursor();
+            break;
     }
 }
 

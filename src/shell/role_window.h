@@ -21,7 +21,7 @@ struct PointerHooks {
 };
 
 class RoleWindow : public QWidget, public Window {
-public:
+  public:
     RoleWindow(const std::string& label, const WindowOptions& options);
     ~RoleWindow() override;
 
@@ -51,7 +51,7 @@ public:
     std::function<void()> focusLost;
     std::function<void(int key)> keyPressed;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -60,7 +60,7 @@ protected:
     void changeEvent(QEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
 
-private:
+  private:
     std::string label_;
     WindowOptions options_;
     QtClock clock_;
@@ -70,7 +70,7 @@ private:
     std::unique_ptr<Role> role_;
     void syncQtPosition();
 
-    RectI physical_;  // last geometry asked for, physical pixels
+    RectI physical_;            // last geometry asked for, physical pixels
     bool movedDirect_ = false;  // the last move skipped Qt
 };
 

@@ -12,7 +12,8 @@ namespace {
 RectI nativeGeometry(QScreen* s) {
     QRect g = s->geometry();
     double dpr = s->devicePixelRatio();
-    return {g.x(), g.y(), static_cast<int>(std::lround(g.width() * dpr)), static_cast<int>(std::lround(g.height() * dpr))};
+    return {g.x(), g.y(), static_cast<int>(std::lround(g.width() * dpr)),
+            static_cast<int>(std::lround(g.height() * dpr))};
 }
 
 }  // namespace

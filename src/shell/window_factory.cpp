@@ -10,7 +10,9 @@ namespace trundle {
 QtWindowFactory::QtWindowFactory(RoleEnv base, RoleEntries entries)
     : base_(std::move(base)), entries_(std::move(entries)) {}
 
-QtWindowFactory::~QtWindowFactory() { destroyAll(); }
+QtWindowFactory::~QtWindowFactory() {
+    destroyAll();
+}
 
 void QtWindowFactory::create(const std::string& label, const WindowOptions& options,
                              std::function<void(const std::string&)> onFailed) {
@@ -20,7 +22,11 @@ void QtWindowFactory::create(const std::string& label, const WindowOptions& opti
     } catch (const std::exception& e) {
         std::string error = e.what();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [onFailed, error] { if (onFailed) onFailed(error); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [onFailed, error] {
+                if (onFailed) onFailed(error);
+            },
+            Qt::QueuedConnection);
         return;
     }
     RoleEnv& env = w->env();

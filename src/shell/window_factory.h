@@ -16,7 +16,7 @@ namespace trundle {
 class RoleWindow;
 
 class QtWindowFactory : public WindowFactory {
-public:
+  public:
     // `base` holds the shared channels (bus, store, commands, log, wall clock, desktop, audio);
     // each new window gets its own clock, timers, randomness and label on top of it.
     QtWindowFactory(RoleEnv base, RoleEntries entries);
@@ -33,7 +33,7 @@ public:
     RoleWindow* find(const std::string& label) const;
     void destroyAll();
 
-private:
+  private:
     RoleEnv base_;
     RoleEntries entries_;
     std::vector<std::pair<std::string, QPointer<RoleWindow>>> windows_;  // creation order

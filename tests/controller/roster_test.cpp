@@ -15,7 +15,8 @@ struct Scene {
     std::unique_ptr<Controller> controller;
 
     explicit Scene(Available available = {{"a", "A"}, {"b", "B"}}) {
-        world.bus.setTap([this](const std::string& name, const Json& p) { sent.emplace_back(name, p); });
+        world.bus.setTap(
+            [this](const std::string& name, const Json& p) { sent.emplace_back(name, p); });
         world.store->set("welcomeDone", "1", "panel");
         controller = std::make_unique<Controller>(env, std::move(available), ControllerHooks{});
     }
@@ -150,7 +151,8 @@ TEST(Roster, GoneAndClearAndFailedCreation) {
     s.world.windows.failNext = true;
     s.send(events::ADD, "a");
     EXPECT_EQ(s.ids(), (std::vector<std::string>{"b"}));
-    EXPECT_NE(s.world.log.recent().back().find("No se pudo crear el personaje: creación fallida"), std::string::npos);
+    EXPECT_NE(s.world.log.recent().back().find("No se pudo crear el personaje: creación fallida"),
+              std::string::npos);
 
     s.send(events::CLEAR);
     EXPECT_TRUE(s.ids().empty());

@@ -42,7 +42,9 @@ TEST(Bus, ListenersEndWithTheRoleAndAThrowingHandlerDoesNotStopOthers) {
     fake::Loop loop;
     EventBus bus(loop);
     std::vector<std::string> errors;
-    bus.setErrorSink([&](const std::string& name, const std::string& what) { errors.push_back(name + " " + what); });
+    bus.setErrorSink([&](const std::string& name, const std::string& what) {
+        errors.push_back(name + " " + what);
+    });
     int heard = 0;
     RoleBus keeper(bus);
     {
@@ -64,13 +66,18 @@ TEST(Store, ValuesSurviveARestartAndOtherRolesAreNotified) {
     {
         KeyValueStore store(file, loop);
         std::vector<std::string> seen;
-        store.watch("main", [&](const std::string& k, const std::optional<std::string>& v) { seen.push_back("main " + k + "=" + v.value_or("-")); });
-        store.watch("panel", [&](const std::string& k, const std::optional<std::string>& v) { seen.push_back("panel " + k + "=" + v.value_or("-")); });
+        store.watch("main", [&](const std::string& k, const std::optional<std::string>& v) {
+            seen.push_back("main " + k + "=" + v.value_or("-"));
+        });
+        store.watch("panel", [&](const std::string& k, const std::optional<std::string>& v) {
+            seen.push_back("panel " + k + "=" + v.value_or("-"));
+        });
         EXPECT_EQ(store.set("lang", "en", "panel"), "");
         EXPECT_EQ(store.set("pets", "[\"kit\"]", "main"), "");
         EXPECT_EQ(store.remove("lang", "main"), "");
         loop.drain();
-        EXPECT_EQ(seen, (std::vector<std::string>{"main lang=en", "panel pets=[\"kit\"]", "panel lang=-"}));
+        EXPECT_EQ(seen, (std::vector<std::string>{"main lang=en", "panel pets=[\"kit\"]",
+                                                  "panel lang=-"}));
     }
     KeyValueStore again(file, loop);
     EXPECT_EQ(again.get("pets"), "[\"kit\"]");
@@ -127,7 +134,8 @@ TEST(AtomicFile, WriteReplacesWholeOrNothing) {
     EXPECT_EQ(text, "new");
     EXPECT_FALSE(writeFileAtomically(dir / "no" / "such" / "dir.json", "x").empty());
     int leftovers = 0;
-    for (auto& e : fs::directory_iterator(dir.path())) leftovers += e.path().filename().string().find(".tmp-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        leftovers += e.path().filename().string().find(".tmp-") != std::string::npos;
     EXPECT_EQ(leftovers, 0);
 }
 

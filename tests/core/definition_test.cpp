@@ -36,11 +36,13 @@ TEST(Normalize, PresentValuesStayAsTheyAre) {
     EXPECT_EQ(doc["animations"]["idle"]["fps"], "fast");
     EXPECT_EQ(doc["animations"]["walk"]["fps"], 1);
 
-    EXPECT_EQ(normalized(R"({"name":null,"animations":{"idle":{"frames":["a.png"]}}})")["name"], "kit");
+    EXPECT_EQ(normalized(R"({"name":null,"animations":{"idle":{"frames":["a.png"]}}})")["name"],
+              "kit");
 }
 
 TEST(Normalize, RejectionsCarryTheirMessages) {
-    const std::string noIdle = "falta la animación \"idle\" (con al menos una imagen en \"frames\")";
+    const std::string noIdle =
+        "falta la animación \"idle\" (con al menos una imagen en \"frames\")";
     struct Case {
         const char* text;
         std::string message;

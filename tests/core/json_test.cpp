@@ -22,14 +22,23 @@ TEST(JsonConventions, IntegersRecordsAndNumberText) {
 
 TEST(Text, Utf16LengthsAndPrefixes) {
     EXPECT_EQ(utf16Length("abc"), 3u);
-    EXPECT_EQ(utf16Length("\xc3\xa9"), 1u);           // é
-    EXPECT_EQ(utf16Length("\xf0\x9f\x98\x80"), 2u);   // an emoji is a surrogate pair
-    EXPECT_EQ(utf16Prefix("a\xf0\x9f\x98\x80" "b", 2), "a");
-    EXPECT_EQ(utf16Prefix("a\xf0\x9f\x98\x80" "b", 3), "a\xf0\x9f\x98\x80");
+    EXPECT_EQ(utf16Length("\xc3\xa9"), 1u);          // é
+    EXPECT_EQ(utf16Length("\xf0\x9f\x98\x80"), 2u);  // an emoji is a surrogate pair
+    EXPECT_EQ(utf16Prefix("a\xf0\x9f\x98\x80"
+                          "b",
+                          2),
+              "a");
+    EXPECT_EQ(utf16Prefix("a\xf0\x9f\x98\x80"
+                          "b",
+                          3),
+              "a\xf0\x9f\x98\x80");
     EXPECT_EQ(trimSpace("  \xc2\xa0hola \t"), "hola");
     EXPECT_TRUE(isValidUtf8("\xc3\xa9"));
     EXPECT_FALSE(isValidUtf8("\xe9"));
-    EXPECT_EQ(toValidUtf8("a\xe9" "b"), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(toValidUtf8("a\xe9"
+                          "b"),
+              "a\xef\xbf\xbd"
+              "b");
 }
 
 }  // namespace

@@ -14,9 +14,13 @@ struct Entered {
 RoleEntries recorder(Entered& e) {
     auto made = [] { return std::make_unique<Role>(); };
     return {
-        [&, made](RoleEnv&, const Available& a) { return e.roles.push_back("controller"), e.available = a, made(); },
+        [&, made](RoleEnv&, const Available& a) {
+            return e.roles.push_back("controller"), e.available = a, made();
+        },
         [&, made](RoleEnv&) { return e.roles.push_back("menu"), made(); },
-        [&, made](RoleEnv&, const Available& a) { return e.roles.push_back("pet"), e.available = a, made(); },
+        [&, made](RoleEnv&, const Available& a) {
+            return e.roles.push_back("pet"), e.available = a, made();
+        },
         [&, made](RoleEnv&) { return e.roles.push_back("panel"), made(); },
     };
 }
@@ -38,20 +42,24 @@ TEST(Start, EmptyStoreStopsEveryRoleButThePanel) {
     EXPECT_EQ(e.roles, (std::vector<std::string>{"panel"}));
     auto lines = w.log.recent();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("[main] Error al arrancar: No hay personajes: la carpeta \"characters\" debe tener "
-                            "subcarpetas con un character.json"),
-              std::string::npos)
+    EXPECT_NE(
+        lines[0].find(
+            "[main] Error al arrancar: No hay personajes: la carpeta \"characters\" debe tener "
+            "subcarpetas con un character.json"),
+        std::string::npos)
         << lines[0];
 }
 
 TEST(Start, InvalidDefinitionsAreLoggedAndLeftOut) {
     fake::World w;
-    serveCharacters(w, Json::array({
-                           {{"id", "bad"}, {"json", "{\"animations\":{}}"}},
-                           {{"id", "broken"}, {"json", "{"}},
-                           {{"id", "kit"}, {"json", R"({"name":"Kit","animations":{"idle":{"frames":["a.png"]}}})"}},
-                           {{"id", "plain"}, {"json", R"({"animations":{"idle":{"frames":["a.png"]}}})"}},
-                       }));
+    serveCharacters(
+        w, Json::array({
+               {{"id", "bad"}, {"json", "{\"animations\":{}}"}},
+               {{"id", "broken"}, {"json", "{"}},
+               {{"id", "kit"},
+                {"json", R"({"name":"Kit","animations":{"idle":{"frames":["a.png"]}}})"}},
+               {{"id", "plain"}, {"json", R"({"animations":{"idle":{"frames":["a.png"]}}})"}},
+           }));
     Entered e;
     RoleEnv env = w.env("main");
     ASSERT_NE(start(env, recorder(e)), nullptr);
@@ -59,13 +67,16 @@ TEST(Start, InvalidDefinitionsAreLoggedAndLeftOut) {
     EXPECT_EQ(e.available, (Available{{"kit", "Kit"}, {"plain", "plain"}}));
     auto lines = w.log.recent();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("Personaje \"bad\" no válido: falta la animación"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Personaje \"bad\" no válido: falta la animación"), std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[1].find("Personaje \"broken\" no válido:"), std::string::npos) << lines[1];
 }
 
 TEST(Start, LabelsPickRoles) {
     fake::World w;
-    serveCharacters(w, Json::array({{{"id", "kit"}, {"json", R"({"animations":{"idle":{"frames":["a.png"]}}})"}}}));
+    serveCharacters(
+        w, Json::array(
+               {{{"id", "kit"}, {"json", R"({"animations":{"idle":{"frames":["a.png"]}}})"}}}));
     Entered e;
     for (auto label : {"main", "menu", "panel", "pet-1700000000000-3", "anything"}) {
         RoleEnv env = w.env(label);
@@ -76,9 +87,13 @@ TEST(Start, LabelsPickRoles) {
 
 TEST(Start, RoleFailureIsLogged) {
     fake::World w;
-    serveCharacters(w, Json::array({{{"id", "kit"}, {"json", R"({"animations":{"idle":{"frames":["a.png"]}}})"}}}));
+    serveCharacters(
+        w, Json::array(
+               {{{"id", "kit"}, {"json", R"({"animations":{"idle":{"frames":["a.png"]}}})"}}}));
     RoleEntries entries;
-    entries.controller = [](RoleEnv&, const Available&) -> std::unique_ptr<Role> { throw std::runtime_error("boom"); };
+    entries.controller = [](RoleEnv&, const Available&) -> std::unique_ptr<Role> {
+        throw std::runtime_error("boom");
+    };
     RoleEnv env = w.env("main");
     EXPECT_EQ(start(env, entries), nullptr);
     EXPECT_NE(w.log.recent().back().find("Error al arrancar: boom"), std::string::npos);

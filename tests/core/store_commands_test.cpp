@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 
 class StoreCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host.executablePath = [this](fs::path& exe, std::string&) {
             exe = dir / "app" / "trundlings";
@@ -24,7 +24,9 @@ protected:
         };
     }
     fs::path store() const { return dir / "app" / "characters"; }
-    void character(const std::string& id, const std::string& json) { dir.write("app/characters/" + id + "/character.json", json); }
+    void character(const std::string& id, const std::string& json) {
+        dir.write("app/characters/" + id + "/character.json", json);
+    }
     std::string text(const fs::path& p) {
         std::ifstream in(p);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -60,7 +62,8 @@ TEST_F(StoreCommands, ListingCreatesTheStoreAndSortsByBytes) {
 
 TEST_F(StoreCommands, FileListingKeepsPngFilesInByteOrder) {
     character("kit", "{}");
-    for (auto name : {"wimble1.png", "wimble10.png", "wimble2.png", "WIMBLE3.PNG", "readme.txt", "wimble1.png.bak", ".png"})
+    for (auto name : {"wimble1.png", "wimble10.png", "wimble2.png", "WIMBLE3.PNG", "readme.txt",
+                      "wimble1.png.bak", ".png"})
         dir.write(std::string("app/characters/kit/") + name, "x");
     fs::create_directories(store() / "kit" / "sub.png");
     auto r = listCharacterFiles(host, "kit");
@@ -171,12 +174,17 @@ TEST_F(StoreCommands, TableChecksArgumentTypesBeforeRunning) {
     CommandTable table;
     registerStoreCommands(table, host);
     fs::create_directories(store() / "kit");
-    auto bad = table.invoke("write_character_json", {{"id", "kit"}, {"json", "{}"}, {"overwrite", "yes"}});
-    EXPECT_EQ(bad.error, "Argumento \"overwrite\" de write_character_json no válido: se esperaba true o false");
+    auto bad =
+        table.invoke("write_character_json", {{"id", "kit"}, {"json", "{}"}, {"overwrite", "yes"}});
+    EXPECT_EQ(
+        bad.error,
+        "Argumento \"overwrite\" de write_character_json no válido: se esperaba true o false");
     EXPECT_FALSE(fs::exists(store() / "kit/character.json"));
-    auto nullOverwrite = table.invoke("write_character_json", {{"id", "kit"}, {"json", "{}"}, {"overwrite", nullptr}});
+    auto nullOverwrite = table.invoke("write_character_json",
+                                      {{"id", "kit"}, {"json", "{}"}, {"overwrite", nullptr}});
     EXPECT_FALSE(nullOverwrite.failed()) << nullOverwrite.error;
-    EXPECT_EQ(table.invoke("read_character_file", {{"id", "kit"}}).error, "Falta el argumento \"file\" de read_character_file");
+    EXPECT_EQ(table.invoke("read_character_file", {{"id", "kit"}}).error,
+              "Falta el argumento \"file\" de read_character_file");
     EXPECT_EQ(table.invoke("list_character_files", {{"id", 5}}).error,
               "Argumento \"id\" de list_character_files no válido: se esperaba un texto");
 }

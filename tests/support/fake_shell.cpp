@@ -82,7 +82,9 @@ void FakeWindow::setLayer(Layer l) {
 
 void FakeWindow::setCursorShape(CursorShape shape) {
     cursor = shape;
-    record(shape == CursorShape::ClosedHand ? "cursor grabbing" : shape == CursorShape::OpenHand ? "cursor grab" : "cursor default");
+    record(shape == CursorShape::ClosedHand ? "cursor grabbing"
+           : shape == CursorShape::OpenHand ? "cursor grab"
+                                            : "cursor default");
 }
 
 void FakeWindowFactory::create(const std::string& label, const WindowOptions& options,
@@ -97,7 +99,9 @@ void FakeWindowFactory::create(const std::string& label, const WindowOptions& op
     order.push_back(label);
 }
 
-std::vector<std::string> FakeWindowFactory::labels() const { return order; }
+std::vector<std::string> FakeWindowFactory::labels() const {
+    return order;
+}
 
 void FakeWindowFactory::destroy(const std::string& label) {
     calls.push_back("destroy " + label);

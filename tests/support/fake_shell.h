@@ -15,19 +15,19 @@
 namespace trundle::fake {
 
 class Loop : public Dispatcher {
-public:
+  public:
     void post(std::function<void()> work) override { queue_.push_back(std::move(work)); }
     // Runs queued work, including work queued meanwhile; returns how many ran.
     int drain(int limit = 100000);
     bool idle() const { return queue_.empty(); }
 
-private:
+  private:
     std::deque<std::function<void()>> queue_;
 };
 
 // Virtual monotonic time shared by the clock and the timers.
 class Time : public Clock, public WallClock, public Timers {
-public:
+  public:
     explicit Time(double wallStart = 1.7e12) : wallStart_(wallStart) {}
     double now() const override { return now_; }
     double nowMs() const override { return wallStart_ + now_; }
@@ -39,7 +39,7 @@ public:
     void set(double t) { now_ = t; }
     std::size_t pendingTimers() const { return timers_.size(); }
 
-private:
+  private:
     struct Timer {
         double due;
         double period;  // 0 for one-shot
@@ -53,7 +53,7 @@ private:
 
 // Returns scripted values in order, then `fallback` forever.
 class ScriptedRandom : public Random {
-public:
+  public:
     explicit ScriptedRandom(std::vector<double> values = {}, double fallback = 0.5)
         : values_(values.begin(), values.end()), fallback_(fallback) {}
     double next() override;
@@ -61,14 +61,14 @@ public:
     void setFallback(double v) { fallback_ = v; }
     int draws() const { return draws_; }
 
-private:
+  private:
     std::deque<double> values_;
     double fallback_;
     int draws_ = 0;
 };
 
 class FakeWindow : public Window {
-public:
+  public:
     explicit FakeWindow(std::string label, double dpr = 1.0, Json params = Json::object())
         : label_(std::move(label)), dpr_(dpr), params_(std::move(params)) {}
     std::string label() const override { return label_; }
@@ -94,7 +94,7 @@ public:
     CursorShape cursor = CursorShape::Default;
     int repaints = 0;
 
-private:
+  private:
     void record(std::string call) { calls.push_back(std::move(call)); }
     std::string label_;
     double dpr_;
@@ -104,7 +104,7 @@ private:
 };
 
 class FakeDesktop : public Desktop {
-public:
+  public:
     std::vector<MonitorInfo> monitors() const override { return monitorList; }
     PointI cursorPosition() const override { return cursor; }
     std::vector<MonitorInfo> monitorList;
@@ -112,7 +112,7 @@ public:
 };
 
 class FakeWindowFactory : public WindowFactory {
-public:
+  public:
     void create(const std::string& label, const WindowOptions& options,
                 std::function<void(const std::string&)> onFailed) override;
     std::vector<std::string> labels() const override;

@@ -8,7 +8,7 @@
 namespace trundle::testing {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,7 +18,7 @@ public:
     // Writes a file (creating folders) and returns its path.
     std::filesystem::path write(const std::string& rel, const std::string& bytes) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

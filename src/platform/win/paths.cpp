@@ -30,7 +30,8 @@ bool executablePath(fs::path& exe, std::string& error) {
 fs::path userDataDir() {
     PWSTR roaming = nullptr;
     fs::path base;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) base = fs::path(roaming);
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming)))
+        base = fs::path(roaming);
     if (roaming) CoTaskMemFree(roaming);
     return base / APP_ID;
 }
@@ -42,7 +43,8 @@ std::string launchDetached(const std::string& target) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi)) {
         return lastErrorText(GetLastError());
     }
     CloseHandle(pi.hThread);

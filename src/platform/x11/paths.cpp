@@ -42,7 +42,8 @@ std::string launchDetached(const std::string& target) {
     const char* argv[] = {"xdg-open", target.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    int rc =
+        posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return std::strerror(rc);
     // xdg-open returns quickly after handing the target over; reap it in the background.

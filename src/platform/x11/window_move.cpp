@@ -21,8 +21,8 @@ bool moveWindowDirect(std::uintptr_t window, int x, int y) {
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
     // No flush: Qt flushes its connection before the event loop sleeps, so one tick's moves
     // leave in one write.
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
-                         values);
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     return true;
 }
 
