@@ -14,23 +14,23 @@ std::vector<std::string> CommandTable::names() const {
     return out;
 }
 
-std::string CommandTable::checkArgs(const std::string& command, const std::vector<ArgSpec>& specs,
-                                    const Json& args) {
+std::string CommandTable::checkArgs(const std::string& command,
+                                    const std::vector<ArgSpec>& expected, const Json& args) {
     if (!args.is_null() && !args.is_object()) {
         return "Argumentos no válidos para " + command + ": se esperaba un objeto";
     }
-    for (const auto& spec : specs) {
-        const Json* v = member(args, spec.name);
+    for (const auto& arg : expected) {
+        const Json* v = member(args, arg.name);
         if (!v || v->is_null()) {
-            if (spec.required) return "Falta el argumento \"" + spec.name + "\" de " + command;
+            if (arg.required) return "Falta el argumento \"" + arg.name + "\" de " + command;
             continue;
         }
-        if (spec.type == ArgType::String && !v->is_string()) {
-            return "Argumento \"" + spec.name + "\" de " + command +
+        if (arg.type == ArgType::String && !v->is_string()) {
+            return "Argumento \"" + arg.name + "\" de " + command +
                    " no válido: se esperaba un texto";
         }
-        if (spec.type == ArgType::Boolean && !v->is_boolean()) {
-            return "Argumento \"" + spec.name + "\" de " + command +
+        if (arg.type == ArgType::Boolean && !v->is_boolean()) {
+            return "Argumento \"" + arg.name + "\" de " + command +
                    " no válido: se esperaba true o false";
         }
     }

@@ -67,7 +67,7 @@ class CommandTable {
     void setExecutor(Executor* e) { executor_ = e; }
 
     // The host's own message for a bad argument (empty when the arguments fit).
-    static std::string checkArgs(const std::string& command, const std::vector<ArgSpec>& specs,
+    static std::string checkArgs(const std::string& command, const std::vector<ArgSpec>& expected,
                                  const Json& args);
 
   private:

@@ -189,8 +189,8 @@ std::vector<Leg> walkingLegs(const Pose& p, double phase, double stride, double 
     const struct {
         double hipX, offset;
         bool nearSide;
-    } spec[] = {{-8, 0.5, false}, {9, 0.0, false}, {-11, 0.0, true}, {6, 0.5, true}};
-    for (const auto& s : spec) {
+    } limbs[] = {{-8, 0.5, false}, {9, 0.0, false}, {-11, 0.0, true}, {6, 0.5, true}};
+    for (const auto& s : limbs) {
         const double t = 2 * std::numbers::pi * (phase + s.offset);
         const double swing = std::sin(t);
         const double up = std::max(0.0, std::cos(t)) * lift;
