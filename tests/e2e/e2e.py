@@ -10,6 +10,18 @@ import unittest
 
 EXE = os.environ.get("TRUNDLINGS_EXE", "")
 
+WELCOMED = {"welcomeDone": "1"}
+# Pets that stay on the floor and keep to themselves, so a test sees only what it causes.
+QUIET = {"activity": "calm", "chatter": "off", "speed": 0.3,
+         "abilities": {"climb": False, "split": False, "follow": False}}
+
+
+def with_settings(settings, **extra):
+    """A first store: welcome done, these settings, and any other keys given."""
+    store = dict(WELCOMED, settings=json.dumps(settings))
+    store.update(extra)
+    return store
+
 
 def sh(*args, check=True):
     return subprocess.run(args, check=check, capture_output=True, text=True).stdout

@@ -4,22 +4,13 @@ import json
 import time
 import unittest
 
-from e2e import (App, click_at, crop, key, pixel, screen_size, screenshot, sh, sprite_box,
-                 visible_window, wait_for)
+from e2e import (QUIET, App, click_at, crop, key, pixel, screen_size, screenshot, sh, sprite_box, visible_window,
+                 wait_for, with_settings)
 
 MENU = "Trundlings menu"
-WELCOMED = {"welcomeDone": "1"}
 # Pets that walk a lot but stay on the floor and keep to themselves.
 LIVELY = {"activity": "playful", "chatter": "off", "speed": 2,
           "abilities": {"climb": False, "split": False, "follow": False}}
-QUIET = {"activity": "calm", "chatter": "off", "speed": 0.3,
-         "abilities": {"climb": False, "split": False, "follow": False}}
-
-
-def store_with(settings, **extra):
-    store = dict(WELCOMED, settings=json.dumps(settings))
-    store.update(extra)
-    return store
 
 
 def hex_rgb(value):
@@ -130,7 +121,7 @@ class ControllerTest(unittest.TestCase):
         return left, top
 
     def test_pause_hotkey_freezes_every_pet_and_a_second_press_resumes(self):
-        app = self.start(store_with(LIVELY, pets='["bramble","ember"]'))
+        app = self.start(with_settings(LIVELY, pets='["bramble","ember"]'))
         self.pets(app, 2)
         wait_for(lambda: self.moved(self.frames(app, 1.5)), timeout=20, step=0,
                  what="the pets to walk before the pause")
@@ -144,7 +135,7 @@ class ControllerTest(unittest.TestCase):
                  what="the pets to walk again after the second press")
 
     def test_hide_hotkey_hides_every_pet_and_a_second_press_shows_them(self):
-        app = self.start(store_with(QUIET, pets='["bramble","ember"]'))
+        app = self.start(with_settings(QUIET, pets='["bramble","ember"]'))
         before = self.pets(app, 2)
         key("ctrl+alt+h")
         wait_for(lambda: len(app.pets()) == 0, what="every pet window to hide")
@@ -160,7 +151,7 @@ class ControllerTest(unittest.TestCase):
             self.assertEqual(g[1] + g[3], height, "back on the floor")
 
     def test_right_click_opens_the_menu_at_the_pointer_and_remove_this_one_closes_that_pet(self):
-        app = self.start(store_with(QUIET, pets='["bramble","bramble"]', lang="es"))
+        app = self.start(with_settings(QUIET, pets='["bramble","bramble"]', lang="es"))
         self.pets(app, 2)
         # A paused pet stands still and still answers a right click.
         key("ctrl+alt+p")
@@ -213,7 +204,7 @@ class ControllerTest(unittest.TestCase):
         heights, solid_ink = {}, {}
         for theme, look in looks.items():
             with self.subTest(theme=theme):
-                app = self.start(store_with(QUIET, pets='["bramble"]', lang="es", theme=theme))
+                app = self.start(with_settings(QUIET, pets='["bramble"]', lang="es", theme=theme))
                 pets = self.pets(app, 1)
                 key("ctrl+alt+p")
                 pets = self.settle(app)

@@ -4,18 +4,8 @@ import json
 import time
 import unittest
 
-from e2e import App, client_window, frame_top, screen_size, screenshot, sh, sprite_box, wait_for
-
-WELCOMED = {"welcomeDone": "1"}
-# Pets that stay on the floor and keep to themselves, so a test sees only what it causes.
-QUIET = {"activity": "calm", "chatter": "off", "speed": 0.3,
-         "abilities": {"climb": False, "split": False, "follow": False}}
-
-
-def with_settings(settings, **extra):
-    store = dict(WELCOMED, settings=json.dumps(settings))
-    store.update(extra)
-    return store
+from e2e import (QUIET, WELCOMED, App, client_window, frame_top, screen_size, screenshot, sh, sprite_box,
+                 wait_for, with_settings)
 
 
 class PetsTest(unittest.TestCase):
@@ -113,15 +103,18 @@ class PetsTest(unittest.TestCase):
         sh("xdotool", "mousemove", str(sx), str(sy))
         time.sleep(0.3)
         sh("xdotool", "mousedown", "1")
+        # Throw toward the roomier side so the flight does not end against a screen edge.
+        width, _ = screen_size()
+        way = 1 if sx < width // 2 else -1
         for i in range(1, 9):
-            sh("xdotool", "mousemove", str(sx + 25 * i), str(sy - 30 * i))
+            sh("xdotool", "mousemove", str(sx + way * 25 * i), str(sy - 30 * i))
             time.sleep(0.015)
         sh("xdotool", "mouseup", "1")
         released = app.pets()[wid]
         landed = self.settle(app, wid, still_ms=600, timeout=10)
         _, screen_h = screen_size()
         self.assertEqual(landed[1] + landed[3], screen_h, "back on the floor")
-        self.assertGreater(landed[0], released[0] + 20, "it flew on to the right after the release")
+        self.assertGreater(way * (landed[0] - released[0]), 20, "it flew on the way it was thrown")
 
     def test_clicks_pass_through_transparent_pixels_only(self):
         app = self.start(with_settings(QUIET))
