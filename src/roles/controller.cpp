@@ -13,20 +13,26 @@ bool spawnPositioned(const std::optional<Spawn>& spawn) {
     return spawn && isFiniteNumber(spawn->x);
 }
 
-}  // namespace
-
-WindowOptions petWindowOptions(const std::string& characterId, const std::optional<Spawn>& spawn) {
+// Pet and menu windows: hidden at first, transparent, undecorated, on top, no taskbar entry.
+WindowOptions overlayOptions(std::string title, int width, int height, bool shadow) {
     WindowOptions o;
-    o.title = PET_WINDOW_TITLE;
-    o.width = 128;
-    o.height = 128;
+    o.title = std::move(title);
+    o.width = width;
+    o.height = height;
     o.visible = false;
     o.transparent = true;
     o.decorations = false;
     o.alwaysOnTop = true;
     o.skipTaskbar = true;
     o.resizable = false;
-    o.shadow = false;
+    o.shadow = shadow;
+    return o;
+}
+
+}  // namespace
+
+WindowOptions petWindowOptions(const std::string& characterId, const std::optional<Spawn>& spawn) {
+    WindowOptions o = overlayOptions(PET_WINDOW_TITLE, 128, 128, false);
     o.params = Json::object();
     o.params["char"] = characterId;
     if (spawnPositioned(spawn)) {
@@ -38,18 +44,7 @@ WindowOptions petWindowOptions(const std::string& characterId, const std::option
 }
 
 WindowOptions menuWindowOptions() {
-    WindowOptions o;
-    o.title = std::string("Trundlings") + " menu";
-    o.width = 220;
-    o.height = 200;
-    o.visible = false;
-    o.transparent = true;
-    o.decorations = false;
-    o.alwaysOnTop = true;
-    o.skipTaskbar = true;
-    o.resizable = false;
-    o.shadow = true;
-    return o;
+    return overlayOptions(std::string("Trundlings") + " menu", 220, 200, true);
 }
 
 WindowOptions panelWindowOptions() {
