@@ -2,8 +2,11 @@
 
 #include "shell/bubble_layout.h"
 #include "shell/role_window.h"
+#include "shell/sprite_paint.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace trundle {
 
@@ -26,6 +29,9 @@ PointerButton buttonOf(Qt::MouseButton b) {
 PetView::PetView(RoleWindow& window, PetRole& role)
     : window_(window), role_(role), font_(bubbleFont()) {
     window_.paintHook = [this](QPainter& p) { paint(p); };
+    // The engine asks for a repaint on every frame; the next frame compares what is shown and
+    // repaints only what changed, so a whole-window repaint here would only waste work.
+    window_.repaintHook = [] {};
     window_.pointer.press = [this](PointI s, Qt::MouseButton b) {
         role_.pointerPress(buttonOf(b), s.x, s.y);
     };
@@ -40,6 +46,7 @@ PetView::PetView(RoleWindow& window, PetRole& role)
 PetView::~PetView() {
     FrameTicker::instance().unsubscribe(ticker_);
     window_.paintHook = nullptr;
+    window_.repaintHook = nullptr;
     window_.pointer = {};
 }
 
@@ -51,22 +58,25 @@ void PetView::onFrame() {
 
     DrawCommand cmd = role_.drawing();
     const BubbleState& b = role_.bubble();
-    Shown now{cmd.frame.get(), cmd.dest, cmd.mirror, cmd.angle,
-              cmd.opacity,     b.text,   b.visible,  b.shownAt};
+    Shown now{cmd.frame.get(), cmd.dest,  cmd.mirror, cmd.angle,        cmd.opacity,
+              b.text,          b.visible, b.shownAt,  cmd.bubbleAnchorX};
+    // Without a bubble only the sprite's square needs a native window: moving a smaller
+    // window is less work for the window system and its compositor on every step.
+    window_.setNativeArea(b.visible ? std::nullopt : std::optional<RectI>(cmd.dest));
     bool popping = b.visible && env.clock->now() - b.shownAt < BUBBLE_POP_MS + FRAME_MS;
     if (!(now == shown_) || popping) {
         bool bubbleChanged = now.bubbleText != shown_.bubbleText ||
                              now.bubbleVisible != shown_.bubbleVisible ||
-                             now.bubbleShownAt != shown_.bubbleShownAt || popping;
+                             now.bubbleShownAt != shown_.bubbleShownAt ||
+                             now.bubbleAnchorX != shown_.bubbleAnchorX || popping;
         shown_ = now;
         if (bubbleChanged) {
             window_.update();
         } else {
             // Only the sprite changed: repaint its square, not the whole padded window.
             double dpr = window_.devicePixelRatioF();
-            window_.update(
+            window_.repaintArea(
                 QRectF(cmd.dest.x / dpr, cmd.dest.y / dpr, cmd.dest.w / dpr, cmd.dest.h / dpr)
-                    .toAlignedRect()
                     .adjusted(-1, -1, 1, 1));
         }
     }
@@ -80,21 +90,31 @@ const QImage& PetView::imageOf(const FramePtr& frame) {
     return images_.emplace(frame.get(), img.copy()).first->second;
 }
 
+const QImage* PetView::readyImage(const DrawCommand& cmd) {
+    constexpr std::size_t KEEP = 24;
+    for (Ready& r : ready_) {
+        if (r.frame == cmd.frame.get() && r.w == cmd.dest.w && r.h == cmd.dest.h &&
+            r.angle == cmd.angle && r.mirror == cmd.mirror) {
+            r.used = ++useCount_;
+            return r.image.isNull() ? nullptr : &r.image;
+        }
+    }
+    QImage img = preparedSprite(imageOf(cmd.frame), cmd.dest.w, cmd.dest.h, cmd.mirror, cmd.angle);
+    if (ready_.size() >= KEEP) {
+        auto oldest =
+            std::min_element(ready_.begin(), ready_.end(),
+                             [](const Ready& a, const Ready& b) { return a.used < b.used; });
+        ready_.erase(oldest);
+    }
+    ready_.push_back({cmd.frame.get(), cmd.dest.w, cmd.dest.h, cmd.angle, cmd.mirror,
+                      std::move(img), ++useCount_});
+    return ready_.back().image.isNull() ? nullptr : &ready_.back().image;
+}
+
 void PetView::paint(QPainter& p) {
     DrawCommand cmd = role_.drawing();
-    if (cmd.frame && cmd.dest.w > 0 && cmd.dest.h > 0) {
-        p.save();
-        double dpr = window_.devicePixelRatioF();
-        p.scale(1 / dpr, 1 / dpr);  // work in the window's physical pixels
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.setOpacity(cmd.opacity);
-        p.translate(cmd.dest.x + cmd.dest.w / 2.0, cmd.dest.y + cmd.dest.h / 2.0);
-        p.rotate(cmd.angle);
-        if (cmd.mirror) p.scale(-1, 1);
-        p.drawImage(QRectF(-cmd.dest.w / 2.0, -cmd.dest.h / 2.0, cmd.dest.w, cmd.dest.h),
-                    imageOf(cmd.frame));
-        p.restore();
-    }
+    if (cmd.frame)
+        paintSprite(p, window_.devicePixelRatioF(), cmd, imageOf(cmd.frame), readyImage(cmd));
     if (role_.bubble().visible) paintBubble(p);
 }
 

@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QImage>
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace trundle {
 
@@ -26,6 +28,7 @@ class PetView {
     void paint(QPainter& p);
     void paintBubble(QPainter& p);
     const QImage& imageOf(const FramePtr& frame);
+    const QImage* readyImage(const DrawCommand& cmd);
 
     struct Shown {
         const Frame* frame = nullptr;
@@ -36,6 +39,7 @@ class PetView {
         std::string bubbleText;
         bool bubbleVisible = false;
         double bubbleShownAt = -1;
+        double bubbleAnchorX = 0;
         bool operator==(const Shown&) const = default;
     };
 
@@ -45,6 +49,19 @@ class PetView {
     Shown shown_;
     QFont font_;
     std::map<const Frame*, QImage> images_;
+
+    // Frames already scaled, mirrored and turned as last shown, so a repaint is a plain copy.
+    // A few entries cover an animation cycle in both directions without holding every pose.
+    struct Ready {
+        const Frame* frame;
+        int w, h;
+        double angle;
+        bool mirror;
+        QImage image;
+        std::uint64_t used;
+    };
+    std::vector<Ready> ready_;
+    std::uint64_t useCount_ = 0;
 };
 
 }  // namespace trundle

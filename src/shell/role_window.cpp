@@ -49,6 +49,7 @@ RoleWindow::RoleWindow(const std::string& label, const WindowOptions& options)
             move(s->availableGeometry().center() - rect().center());
     }
     winId();  // native window now, so flags can be switched on the live window later
+    physical_ = physicalRect(QWidget::geometry(), screen());
 
     env_.label = label;
     env_.clock = &clock_;
@@ -60,6 +61,7 @@ RoleWindow::RoleWindow(const std::string& label, const WindowOptions& options)
 RoleWindow::~RoleWindow() {
     // The role goes first: its listeners and timers must not outlive the window.
     role_.reset();
+    platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
 }
 
 double RoleWindow::dpr() const {
@@ -68,36 +70,77 @@ double RoleWindow::dpr() const {
 
 RectI RoleWindow::geometry() const {
     RectI r = physicalRect(QWidget::geometry(), screen());
-    // Qt hears of a direct move only when the server's notice arrives.
-    if (movedDirect_) r.x = physical_.x, r.y = physical_.y;
+    // Where Qt is where it was put, the exact physical numbers asked for hold (at a fractional
+    // ratio Qt's whole logical pixels would round them); Qt may not have heard of a direct move.
+    if (movedDirect_ || QWidget::pos() == placedAt_) {
+        PointI n = nativeOrigin();
+        r.x = n.x, r.y = n.y;
+    }
+    if (area_) return {r.x - area_->x, r.y - area_->y, physical_.w, physical_.h};
+    if (QWidget::size() == placedSize_) r.w = physical_.w, r.h = physical_.h;
     return r;
+}
+
+PointI RoleWindow::nativeOrigin() const {
+    if (!area_) return {physical_.x, physical_.y};
+    return {physical_.x + area_->x, physical_.y + area_->y};
+}
+
+QSize RoleWindow::nativeLogicalSize() const {
+    double ratio = dpr();
+    int w = area_ ? area_->w : physical_.w, h = area_ ? area_->h : physical_.h;
+    return {static_cast<int>(std::ceil(w / ratio)), static_cast<int>(std::ceil(h / ratio))};
 }
 
 void RoleWindow::setPosition(int x, int y) {
     physical_.x = x, physical_.y = y;
     // QWidget::move rewrites the size hints and reads the frame extents (a round trip) on every
-    // call; a shown window goes straight to the server and Qt follows its ConfigureNotify.
+    // call; a shown window goes straight to the server.
+    PointI n = nativeOrigin();
+    QSize native = size() * devicePixelRatioF();
     if (QWidget::isVisible() &&
-        platform::moveWindowDirect(static_cast<std::uintptr_t>(winId()), x, y)) {
+        platform::moveWindowDirect(static_cast<std::uintptr_t>(winId()), n.x, n.y, native.width(),
+                                   native.height())) {
         movedDirect_ = true;
         return;
     }
     movedDirect_ = false;
-    move(toLogical({x, y}));
+    placedAt_ = toLogical(n);
+    move(placedAt_);
 }
 
 void RoleWindow::syncQtPosition() {
     // Before Qt places the window itself, its idea of the position must be the latest one.
     if (!movedDirect_) return;
     movedDirect_ = false;
-    move(toLogical({physical_.x, physical_.y}));
+    platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
+    placedAt_ = toLogical(nativeOrigin());
+    move(placedAt_);
+}
+
+void RoleWindow::placeNative() {
+    // One request for place and size, so the content never shows at the old corner.
+    QSize logical = nativeLogicalSize();
+    if (movedDirect_) platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
+    movedDirect_ = false;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    placedAt_ = toLogical(nativeOrigin());
+    placedSize_ = logical;
+    setGeometry(QRect(placedAt_, logical));
+    if (!options_.resizable) setFixedSize(logical);
 }
 
 void RoleWindow::setSize(int w, int h) {
+    if (!area_) {
+        // Qt's own position stays the truth for windows the user or the system may move.
+        RectI now = geometry();
+        physical_.x = now.x, physical_.y = now.y;
+    }
     physical_.w = w, physical_.h = h;
+    if (area_) return placeNative();  // the native part does not change with the whole
     syncQtPosition();
-    double ratio = dpr();
-    QSize logical(static_cast<int>(std::ceil(w / ratio)), static_cast<int>(std::ceil(h / ratio)));
+    QSize logical = nativeLogicalSize();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!options_.resizable) {
@@ -105,6 +148,24 @@ void RoleWindow::setSize(int w, int h) {
     } else {
         resize(logical);
     }
+    placedSize_ = logical;
+}
+
+void RoleWindow::setNativeArea(std::optional<RectI> area) {
+    if (area && (area->w <= 0 || area->h <= 0)) area.reset();
+    if (area == area_) return;
+    RectI whole = geometry();
+    whole.w = physical_.w, whole.h = physical_.h;  // exact, where Qt's size is rounded
+    area_ = area;
+    physical_ = whole;
+    placeNative();
+    update();
+}
+
+void RoleWindow::repaintArea(const QRectF& logical) {
+    if (!area_) return update(logical.toAlignedRect());
+    double ratio = dpr();
+    update(logical.translated(-area_->x / ratio, -area_->y / ratio).toAlignedRect());
 }
 
 void RoleWindow::show() {
@@ -153,7 +214,9 @@ void RoleWindow::setCursorShape(CursorShape shape) {
 }
 
 std::optional<MonitorInfo> RoleWindow::currentMonitor() const {
-    QScreen* s = screen();
+    // Qt's screen follows Qt's idea of the position, which direct moves leave behind.
+    RectI g = geometry();
+    QScreen* s = movedDirect_ ? screenAtPhysical({g.x + g.w / 2, g.y + g.h / 2}) : screen();
     if (!s) s = QGuiApplication::primaryScreen();
     if (!s) return std::nullopt;
     return monitorOf(s);
@@ -165,6 +228,10 @@ void RoleWindow::paintEvent(QPaintEvent*) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(rect(), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (area_) {
+        double ratio = dpr();
+        p.translate(-area_->x / ratio, -area_->y / ratio);
     }
     if (paintHook) paintHook(p);
 }

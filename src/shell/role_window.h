@@ -8,8 +8,10 @@
 
 #include <QWidget>
 
+#include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace trundle {
 
@@ -39,14 +41,28 @@ class RoleWindow : public QWidget, public Window {
     void setIgnoreCursorEvents(bool ignore) override;
     void setLayer(Layer layer) override;
     void setCursorShape(CursorShape shape) override;
-    void requestRepaint() override { update(); }
+    void requestRepaint() override {
+        if (repaintHook)
+            repaintHook();
+        else
+            update();
+    }
     std::optional<MonitorInfo> currentMonitor() const override;
+
+    // The part of the window that exists natively, relative to the window and in physical
+    // pixels; nothing = all of it. The rest of the rectangle stays empty and costs the window
+    // system nothing when the window moves. Painting and repaint areas keep whole-window
+    // coordinates.
+    void setNativeArea(std::optional<RectI> area);
+    void repaintArea(const QRectF& logical);
 
     RoleEnv& env() { return env_; }
     void setRole(std::unique_ptr<Role> role) { role_ = std::move(role); }
     Role* role() const { return role_.get(); }
 
     std::function<void(QPainter&)> paintHook;
+    // Replaces the whole-window repaint a role may ask for, for views that track changes.
+    std::function<void()> repaintHook;
     PointerHooks pointer;
     std::function<void()> focusLost;
     std::function<void(int key)> keyPressed;
@@ -69,9 +85,15 @@ class RoleWindow : public QWidget, public Window {
     RoleEnv env_;
     std::unique_ptr<Role> role_;
     void syncQtPosition();
+    PointI nativeOrigin() const;
+    QSize nativeLogicalSize() const;
+    void placeNative();
 
-    RectI physical_;            // last geometry asked for, physical pixels
-    bool movedDirect_ = false;  // the last move skipped Qt
+    RectI physical_;  // the whole window as last asked for, physical pixels
+    std::optional<RectI> area_;
+    QPoint placedAt_{INT_MIN, INT_MIN};  // Qt's position and size as this window last set them
+    QSize placedSize_;
+    bool movedDirect_ = false;  // the last move skipped Qt, which may not know the place
 };
 
 }  // namespace trundle

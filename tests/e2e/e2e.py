@@ -117,10 +117,12 @@ def pixel(path, x, y):
 
 
 def sprite_box(g):
-    """The sprite square inside a pet window: PAD_X on both sides, PAD_TOP above (dpr 1)."""
+    """The sprite square of a pet window (dpr 1). Without a bubble only the sprite's square
+    exists natively; with one, the whole window does: PAD_X on both sides, PAD_TOP above."""
     x, y, w, h = g
-    side = w - 180
-    return x + 90, y + 78, side
+    if w == h:
+        return x, y, w
+    return x + 90, y + 78, w - 180
 
 
 def client_window(title, x, y, w, h):

@@ -120,7 +120,7 @@ class PetsTest(unittest.TestCase):
         app = self.start(with_settings(QUIET))
         wid, _ = self.one_pet(app)
         g = self.settle(app, wid)
-        # A client window under the top-left corner of the pet window (transparent padding).
+        # A client window under the top-left corner of the pet window (transparent pixels).
         proc, client = client_window("under", g[0] - 50, g[1] - 50, 200, 120)
         self.clients.append(proc)
         sh("xdotool", "windowactivate", "--sync", str(wid), check=False)
@@ -136,7 +136,7 @@ class PetsTest(unittest.TestCase):
         time.sleep(0.4)
         sh("xdotool", "mousedown", "1")
         sh("xdotool", "mousemove", str(x + side // 2 + 120), str(y + side * 3 // 4 - 150))
-        moved = wait_for(lambda: (app.pets()[wid][1] < y - 78 - 100) or None, what="the pet to follow the pointer")
+        moved = wait_for(lambda: (sprite_box(app.pets()[wid])[1] < y - 100) or None, what="the pet to follow the pointer")
         self.assertTrue(moved)
         sh("xdotool", "mouseup", "1")
 

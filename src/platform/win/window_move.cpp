@@ -3,8 +3,10 @@
 namespace trundle::platform {
 
 // Qt's move is a single SetWindowPos here; there is nothing to skip.
-bool moveWindowDirect(std::uintptr_t, int, int) {
+bool moveWindowDirect(std::uintptr_t, int, int, int, int) {
     return false;
 }
+
+void forgetDirectMoves(std::uintptr_t) {}
 
 }  // namespace trundle::platform

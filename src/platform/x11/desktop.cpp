@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <unordered_set>
 
 namespace trundle::platform {
 
@@ -44,11 +45,26 @@ std::vector<WindowFrame> listWindows() {
     std::unique_lock<std::mutex> lock;
     XcbSession* x = XcbSession::acquire(lock);
     if (!x) return {};
+    // Our own windows (the pets) are most of the list and never count: once seen they are
+    // not asked about again. An id is only ever reused by the connection that made it, so a
+    // remembered id stays ours. Guarded by the session's lock.
+    static std::unordered_set<xcb_window_t> ours;
+    std::vector<xcb_window_t> ids = x->clientsTopmostFirst();
+    std::unordered_set<xcb_window_t> stillOurs;
+    std::erase_if(ids, [&](xcb_window_t id) {
+        if (!ours.count(id)) return false;
+        stillOurs.insert(id);
+        return true;
+    });
+    ours = std::move(stillOurs);  // closed windows are forgotten
     std::vector<WindowFrame> out;
-    for (const WindowFacts& f : x->scan(x->clientsTopmostFirst(), LIST_WANTS)) {
-        if (f.hidden || (f.maxVert && f.maxHorz)) continue;
-        if (!f.ordinaryType || f.inputEmpty || isOurs(f) || f.onOtherDesktop || !f.geometryOk)
+    for (const WindowFacts& f : x->scan(ids, LIST_WANTS)) {
+        if (isOurs(f)) {
+            if (f.geometryOk) ours.insert(f.id);
             continue;
+        }
+        if (f.hidden || (f.maxVert && f.maxHorz)) continue;
+        if (!f.ordinaryType || f.inputEmpty || f.onOtherDesktop || !f.geometryOk) continue;
         x11::Rect r = f.visibleFrame();
         if (r.w < MIN_PLATFORM_W || r.h < MIN_PLATFORM_H) continue;
         out.push_back({static_cast<std::int64_t>(f.id), r.x, r.y, r.w, r.h});

@@ -1,8 +1,14 @@
 #include "platform/window_move.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
+
+#include <deque>
+#include <unordered_map>
 
 namespace trundle::platform {
 
@@ -13,9 +19,48 @@ xcb_connection_t* qtConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+struct Asked {
+    int x, y, w, h;
+};
+
+// The window manager answers each move of a managed window with a synthetic ConfigureNotify.
+// Qt answers each of those by reading the frame extents from the server, a round trip per
+// move; the echoes of our own moves carry nothing new, so they stop here.
+class EchoFilter : public QAbstractNativeEventFilter {
+  public:
+    std::unordered_map<xcb_window_t, std::deque<Asked>> pending;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (pending.empty() || type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
+        auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+        auto it = pending.find(c->window);
+        if (it == pending.end()) return false;
+        auto& asked = it->second;
+        for (auto a = asked.begin(); a != asked.end(); ++a) {
+            if (a->x == c->x && a->y == c->y && a->w == c->width && a->h == c->height) {
+                asked.erase(asked.begin(), a + 1);  // earlier moves were merged into this one
+                return true;
+            }
+        }
+        // Somebody else placed the window (or resized it): Qt must hear of it.
+        return false;
+    }
+};
+
+EchoFilter* filter() {
+    static EchoFilter* f = [] {
+        auto* made = new EchoFilter();  // lives as long as the application
+        QCoreApplication::instance()->installNativeEventFilter(made);
+        return made;
+    }();
+    return f;
+}
+
 }  // namespace
 
-bool moveWindowDirect(std::uintptr_t window, int x, int y) {
+bool moveWindowDirect(std::uintptr_t window, int x, int y, int w, int h) {
     static xcb_connection_t* connection = qtConnection();
     if (!connection || !window) return false;
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
@@ -23,7 +68,16 @@ bool moveWindowDirect(std::uintptr_t window, int x, int y) {
     // leave in one write.
     xcb_configure_window(connection, static_cast<xcb_window_t>(window),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    auto& asked = filter()->pending[static_cast<xcb_window_t>(window)];
+    // Echoes that never come (a window manager that merges them) must not pile up.
+    if (asked.size() >= 64) asked.pop_front();
+    asked.push_back({x, y, w, h});
     return true;
+}
+
+void forgetDirectMoves(std::uintptr_t window) {
+    if (!qGuiApp) return;
+    filter()->pending.erase(static_cast<xcb_window_t>(window));
 }
 
 }  // namespace trundle::platform
