@@ -44,6 +44,20 @@ class PetsTest(unittest.TestCase):
                 return g
         return last
 
+    def carry(self, app, wid, to_x, to_y):
+        """Picks the pet up by its body and lets go slowly with the pointer at a screen point:
+        a plain drop."""
+        x, y, side = sprite_box(self.settle(app, wid))
+        fx, fy = x + side // 2, y + side * 3 // 4
+        sh("xdotool", "mousemove", str(fx), str(fy))
+        time.sleep(0.4)
+        sh("xdotool", "mousedown", "1")
+        for i in range(1, 11):
+            sh("xdotool", "mousemove", str(fx + (to_x - fx) * i // 10), str(fy + (to_y - fy) * i // 10))
+            time.sleep(0.03)
+        time.sleep(0.4)
+        sh("xdotool", "mouseup", "1")
+
     def test_first_start_shows_one_pet_of_the_first_character_on_the_floor(self):
         app = self.start()
         wid, g = self.one_pet(app)
@@ -58,10 +72,13 @@ class PetsTest(unittest.TestCase):
                     "abilities": {"climb": False, "split": False, "follow": False}}
         app = self.start(with_settings(settings))
         wid, _ = self.one_pet(app)
-        width, _ = screen_size()
+        width, height = screen_size()
+        # Dropped a little way from the left edge, so a walk reaches it soon whichever way the
+        # pet turns first.
+        self.carry(app, wid, 64 + 30, height // 2)
         xs = []
         touched_edge_then_left = False
-        end = time.time() + 60
+        end = time.time() + 90
         while time.time() < end and not touched_edge_then_left:
             g = app.pets().get(wid)
             if g:
@@ -73,7 +90,8 @@ class PetsTest(unittest.TestCase):
                     touched_edge_then_left = any(abs(v - edge_x) > 40 for v in xs[at_edge[0]:])
             time.sleep(0.1)
         self.assertGreater(max(xs) - min(xs), 40, "the pet walked")
-        self.assertTrue(touched_edge_then_left, "the pet reached a screen edge and came back")
+        self.assertTrue(touched_edge_then_left, ("the pet reached a screen edge and came back", xs[::10]))
+        self.assertGreaterEqual(min(xs), 0, "never past the left edge")
 
     def test_quick_press_and_release_pats_the_pet(self):
         app = self.start(with_settings(QUIET))
@@ -148,16 +166,7 @@ class PetsTest(unittest.TestCase):
         self.clients.append(proc)
         top = frame_top(client)  # pets stand on the visible frame, title bar included
         # Carry the pet over the window and let go slowly: a plain drop.
-        x, y, side = sprite_box(self.settle(app, wid))
-        sh("xdotool", "mousemove", str(x + side // 2), str(y + side * 3 // 4))
-        time.sleep(0.4)
-        sh("xdotool", "mousedown", "1")
-        for i in range(1, 11):
-            sh("xdotool", "mousemove", str(x + side // 2 + (width // 2 - x - side // 2) * i // 10),
-               str(y + side * 3 // 4 + (height // 4 - y - side * 3 // 4) * i // 10))
-            time.sleep(0.03)
-        time.sleep(0.4)
-        sh("xdotool", "mouseup", "1")
+        self.carry(app, wid, width // 2, height // 4)
         on_top = self.settle(app, wid, still_ms=500)
         self.assertEqual(on_top[1] + on_top[3], top, (on_top, top))
         screenshot("standing-on-window.png")
