@@ -10,7 +10,8 @@
 #include <time.h>
 
 static xcb_visualid_t argbVisual(xcb_screen_t* s) {
-    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(s); d.rem; xcb_depth_next(&d)) {
+    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(s); d.rem;
+         xcb_depth_next(&d)) {
         if (d.data->depth != 32) continue;
         xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data);
         if (v.rem) return v.data->visual_id;
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         w[i] = xcb_generate_id(c);
         x[i] = 40 + i * 170;
         dir[i] = i % 2 ? 1 : -1;
-        uint32_t values[] = {0, 0, (uint32_t)override, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY, cmap};
+        uint32_t values[] = {0, 0, (uint32_t) override,
+                             XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY, cmap};
         xcb_create_window(c, 32, w[i], s->root, x[i], s->height_in_pixels - SIDE, SIDE, SIDE, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
         next += frameMs;
         double wait = next - nowMs();
         if (wait > 0) {
-            struct timespec t = {(time_t)(wait / 1000), (long)((wait - (long)(wait / 1000) * 1000) * 1e6)};
+            struct timespec t = {(time_t)(wait / 1000),
+                                 (long)((wait - (long)(wait / 1000) * 1000) * 1e6)};
             nanosleep(&t, NULL);
         }
     }
