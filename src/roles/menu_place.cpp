@@ -17,9 +17,9 @@ double menuMaxHeight(const MenuArea& area, double dpr) {
     return 0.9 * (area.bottom - area.top) / (dpr > 0 ? dpr : 1.0);
 }
 
-MenuPlacement placeMenu(const MenuAnchor& anchor, double rootW, double rootH, double dpr) {
+RectI placeMenu(const MenuAnchor& anchor, double rootW, double rootH, double dpr) {
     const MenuArea& a = anchor.area;
-    MenuPlacement p;
+    RectI p;
     p.w = static_cast<int>(std::ceil(rootW * dpr));
     p.h = static_cast<int>(std::ceil(rootH * dpr));
     double left = anchor.x + p.w > a.right ? anchor.x - p.w : anchor.x;

@@ -2,6 +2,8 @@
 // 90 % of it. Positions and sizes are physical pixels unless named logical.
 #pragma once
 
+#include "core/window.h"
+
 namespace trundle {
 
 struct MenuArea {
@@ -19,20 +21,12 @@ struct MenuAnchor {
     bool operator==(const MenuAnchor&) const = default;
 };
 
-struct MenuPlacement {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool operator==(const MenuPlacement&) const = default;
-};
-
 // The tallest the menu root may be, in logical pixels; beyond it the root scrolls.
 double menuMaxHeight(const MenuArea& area, double dpr);
 
 // The window's size and position for a measured root of `rootW` × `rootH` logical pixels:
 // it opens to the left near the right edge, upwards near the bottom, and is clamped inside
 // the area with the top-left corner winning when the menu is larger than the area.
-MenuPlacement placeMenu(const MenuAnchor& anchor, double rootW, double rootH, double dpr);
+RectI placeMenu(const MenuAnchor& anchor, double rootW, double rootH, double dpr);
 
 }  // namespace trundle

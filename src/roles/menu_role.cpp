@@ -74,7 +74,7 @@ void MenuRole::render(const Json& items) {
 
 void MenuRole::place() {
     MenuSize size = view_.measure(menuMaxHeight(anchor_.area, dpr_));
-    MenuPlacement p = placeMenu(anchor_, size.w, size.h, dpr_);
+    RectI p = placeMenu(anchor_, size.w, size.h, dpr_);
     env_.window->setSize(p.w, p.h);
     env_.window->setPosition(p.x, p.y);
 }

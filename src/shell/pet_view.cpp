@@ -82,12 +82,10 @@ void PetView::onFrame() {
     }
 }
 
-const QImage& PetView::imageOf(const FramePtr& frame) {
-    auto it = images_.find(frame.get());
-    if (it != images_.end()) return it->second;
-    // Straight (non-premultiplied) RGBA, shared with the frame's own buffer lifetime.
-    QImage img(frame->rgba.data(), frame->w, frame->h, frame->w * 4, QImage::Format_RGBA8888);
-    return images_.emplace(frame.get(), img.copy()).first->second;
+QImage PetView::imageOf(const FramePtr& frame) {
+    // Straight (non-premultiplied) RGBA over the frame's own pixels, no copy: the frame
+    // outlives the paint and the preparation that read it.
+    return QImage(frame->rgba.data(), frame->w, frame->h, frame->w * 4, QImage::Format_RGBA8888);
 }
 
 const QImage* PetView::readyImage(const DrawCommand& cmd) {

@@ -9,7 +9,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace trundle {
@@ -27,7 +26,7 @@ class PetView {
     void onFrame();
     void paint(QPainter& p);
     void paintBubble(QPainter& p);
-    const QImage& imageOf(const FramePtr& frame);
+    static QImage imageOf(const FramePtr& frame);
     const QImage* readyImage(const DrawCommand& cmd);
 
     struct Shown {
@@ -48,7 +47,6 @@ class PetView {
     FrameTicker::Id ticker_ = 0;
     Shown shown_;
     QFont font_;
-    std::map<const Frame*, QImage> images_;
 
     // Frames already scaled, mirrored and turned as last shown, so a repaint is a plain copy.
     // A few entries cover an animation cycle in both directions without holding every pose.

@@ -132,23 +132,10 @@ void RoleWindow::placeNative() {
 }
 
 void RoleWindow::setSize(int w, int h) {
-    if (!area_) {
-        // Qt's own position stays the truth for windows the user or the system may move.
-        RectI now = geometry();
-        physical_.x = now.x, physical_.y = now.y;
-    }
-    physical_.w = w, physical_.h = h;
-    if (area_) return placeNative();  // the native part does not change with the whole
-    syncQtPosition();
-    QSize logical = nativeLogicalSize();
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (!options_.resizable) {
-        setFixedSize(logical);
-    } else {
-        resize(logical);
-    }
-    placedSize_ = logical;
+    // Where the user or the system moved the window, Qt's position is the one to keep.
+    RectI now = geometry();
+    physical_ = {now.x, now.y, w, h};
+    placeNative();
 }
 
 void RoleWindow::setNativeArea(std::optional<RectI> area) {

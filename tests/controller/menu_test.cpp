@@ -24,7 +24,7 @@ TEST(MenuPlace, OpensAwayFromEdgesAndStaysInsideTheArea) {
         const char* name;
         MenuAnchor anchor;
         double w, h, dpr;
-        MenuPlacement expected;
+        RectI expected;
     } cases[] = {
         {"at the pointer", {100, 100, screen}, 200, 150, 1, {100, 100, 200, 150}},
         {"right edge opens left", {1850, 100, screen}, 200, 150, 1, {1650, 100, 200, 150}},
@@ -49,7 +49,7 @@ TEST(MenuPlace, OpensAwayFromEdgesAndStaysInsideTheArea) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(placeMenu(c.anchor, c.w, c.h, c.dpr), c.expected) << c.name;
-        const MenuPlacement p = placeMenu(c.anchor, c.w, c.h, c.dpr);
+        const RectI p = placeMenu(c.anchor, c.w, c.h, c.dpr);
         // Whatever fits stays inside the area.
         if (p.w <= c.anchor.area.right - c.anchor.area.left) {
             EXPECT_GE(p.x, c.anchor.area.left) << c.name;

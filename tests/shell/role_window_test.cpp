@@ -1,3 +1,4 @@
+#include "roles/controller.h"
 #include "shell/role_window.h"
 
 #include <QPainter>
@@ -9,15 +10,9 @@
 namespace trundle {
 namespace {
 
+// The options a pet window really gets.
 WindowOptions overlay() {
-    WindowOptions o;
-    o.width = 128;
-    o.height = 128;
-    o.transparent = true;
-    o.decorations = false;
-    o.skipTaskbar = true;
-    o.resizable = false;
-    return o;
+    return petWindowOptions("bramble", std::nullopt);
 }
 
 // Geometry is asked for and reported in physical pixels whatever the device pixel ratio
