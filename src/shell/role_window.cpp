@@ -104,25 +104,29 @@ void RoleWindow::setPosition(int x, int y) {
         movedDirect_ = true;
         return;
     }
+    moveQt();
+}
+
+void RoleWindow::dropDirectMoves() {
+    if (movedDirect_) platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
     movedDirect_ = false;
-    placedAt_ = toLogical(n);
+}
+
+void RoleWindow::moveQt() {
+    dropDirectMoves();
+    placedAt_ = toLogical(nativeOrigin());
     move(placedAt_);
 }
 
 void RoleWindow::syncQtPosition() {
     // Before Qt places the window itself, its idea of the position must be the latest one.
-    if (!movedDirect_) return;
-    movedDirect_ = false;
-    platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
-    placedAt_ = toLogical(nativeOrigin());
-    move(placedAt_);
+    if (movedDirect_) moveQt();
 }
 
 void RoleWindow::placeNative() {
     // One request for place and size, so the content never shows at the old corner.
     QSize logical = nativeLogicalSize();
-    if (movedDirect_) platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
-    movedDirect_ = false;
+    dropDirectMoves();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     placedAt_ = toLogical(nativeOrigin());

@@ -85,6 +85,8 @@ class RoleWindow : public QWidget, public Window {
     RoleEnv env_;
     std::unique_ptr<Role> role_;
     void syncQtPosition();
+    void dropDirectMoves();
+    void moveQt();
     PointI nativeOrigin() const;
     QSize nativeLogicalSize() const;
     void placeNative();
