@@ -6,8 +6,8 @@
 #include "host/store_commands.h"
 #include "platform/autostart.h"
 #include "platform/platform.h"
+#include "model/events.h"
 #include "roles/controller.h"
-#include "roles/monitors.h"
 #include "roles/start.h"
 #include "roles/tray_menu.h"
 #include "i18n/catalogue.h"
@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 struct Host::MainRole {
     explicit MainRole(QObject* owner) : timers(owner) {}
     QtClock clock;
-    QtWallClock wall;
     QtRandom random;
     QtTimers timers;
     RoleEnv env;
@@ -52,9 +51,8 @@ struct PetWindowRole : Role {
     std::unique_ptr<PetView> view;
 };
 
-// The controller with the global shortcuts its monitors use (the controller ends first).
+// The controller with its tray (the controller ends first).
 struct ControllerRole : Role {
-    std::unique_ptr<QtGlobalShortcuts> shortcuts = std::make_unique<QtGlobalShortcuts>();
     // The tray icon and the catalogue its texts come from.
     std::unique_ptr<Catalogue> catalogue;
     std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QIcon(appIconPath()));
@@ -83,9 +81,6 @@ RoleEntries Host::roleEntries() {
         auto role = std::make_unique<ControllerRole>();
         ControllerHooks hooks;
         hooks.quitProcess = [] { QCoreApplication::quit(); };
-        hooks.startMonitors = [shortcuts = role->shortcuts.get()](Monitors& m) {
-            m.start(shortcuts);
-        };
         role->catalogue =
             std::make_unique<Catalogue>(env.store, env.label, env.logger(), petOptions().languages);
         TextLookup text = [catalogue = role->catalogue.get()](
@@ -160,8 +155,8 @@ bool Host::start() {
         log_->write("bus", name + ":", what);
     });
     instance->onSecondStart([this] {
-        log_->write("main", "Segundo arranque:", "trundle:open-panel");
-        bus_->emit("trundle:open-panel");
+        log_->write("main", "Segundo arranque:", events::OPEN_PANEL);
+        bus_->emit(events::OPEN_PANEL);
     });
 
     services_.executablePath = [](fs::path& exe, std::string& error) {
@@ -184,7 +179,8 @@ bool Host::start() {
     mainWindow_->setAttribute(Qt::WA_TranslucentBackground);
     mainWindow_->resize(128, 128);
 
-    RoleEnv shared;
+    shortcuts_ = std::make_unique<QtGlobalShortcuts>();
+    SharedEnv shared;
     shared.bus = bus_.get();
     shared.store = store_.get();
     shared.commands = &commands_;
@@ -192,24 +188,14 @@ bool Host::start() {
     shared.wall = &wall_;
     shared.desktop = &desktop_;
     shared.audio = &audio_;
+    shared.shortcuts = shortcuts_.get();
     entries_ = roleEntries();
     factory_ = std::make_unique<QtWindowFactory>(shared, entries_);
+    shared.windows = factory_.get();
 
     main_ = std::make_unique<MainRole>(mainWindow_.get());
-    RoleEnv& env = main_->env;
-    env.label = "main";
-    env.bus = bus_.get();
-    env.store = store_.get();
-    env.commands = &commands_;
-    env.log = log_.get();
-    env.clock = &main_->clock;
-    env.wall = &main_->wall;
-    env.random = &main_->random;
-    env.timers = &main_->timers;
-
-    env.desktop = &desktop_;
-    env.windows = factory_.get();
-    mainRole_ = trundle::start(env, entries_);
+    main_->env = roleEnv(shared, {"main", &main_->clock, &main_->random, &main_->timers, nullptr});
+    mainRole_ = trundle::start(main_->env, entries_);
     return true;
 }
 

@@ -72,7 +72,6 @@ class Window {
     virtual void setIgnoreCursorEvents(bool ignore) = 0;
     virtual void setLayer(Layer layer) = 0;
     virtual void setCursorShape(CursorShape shape) = 0;
-    virtual void requestRepaint() = 0;
     virtual std::optional<MonitorInfo> currentMonitor() const = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "pet/state_machine.h"
 #include "pet/tick.h"
 #include "pet/window_sync.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "roles/controller.h"
 
-#include "roles/events.h"
+#include "model/events.h"
 #include "roles/monitors.h"
 
 #include <cmath>
@@ -141,7 +141,10 @@ void Controller::run() {
         }
     }
     if (hooks_.createTray) hooks_.createTray();
-    if (hooks_.startMonitors) hooks_.startMonitors(*monitors_);
+    if (hooks_.startMonitors)
+        hooks_.startMonitors(*monitors_);
+    else
+        monitors_->start(env_.shortcuts);
     restorePets();
 
     bus_.listen(events::OPEN_PANEL, [this](const Json&) {

@@ -1,8 +1,8 @@
 #include "roles/monitors.h"
 
-#include "platform/hotkeys.h"
+#include "core/shortcuts.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "fake_shell.h"
 #include "platform/hotkeys.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +466,27 @@ TEST(Hotkeys, OffAtStartOrWithoutTheFacilityNothingIsRegistered) {
     absent.send(events::SETTINGS, Json{{"hotkeys", false}});
     absent.send(events::SETTINGS, Json{{"hotkeys", true}});
     EXPECT_EQ(absent.keys.registrations, 0);
+}
+
+// The program hands one shortcuts object to every role: the controller registers on it without
+// a hook of its own, and another role asks the same object what is held.
+TEST(Hotkeys, TheControllerRegistersOnTheShortcutsEveryRoleSees) {
+    fake::World world;
+    FakeShortcuts keys;
+    world.shortcuts = &keys;
+    world.store->set("welcomeDone", "1", "panel");
+    RoleEnv env = world.env("main");
+    Controller controller(env, Available{{"a", "A"}}, ControllerHooks{});
+    controller.run();
+    world.loop.drain();
+
+    RoleEnv panel = world.env("panel");
+    ASSERT_EQ(panel.shortcuts, &keys);
+    EXPECT_TRUE(panel.shortcuts->isRegistered("Control+Alt+P"));
+    EXPECT_TRUE(panel.shortcuts->isRegistered("Control+Alt+H"));
+    world.bus.emit(events::SETTINGS, Json{{"hotkeys", false}});
+    world.loop.drain();
+    EXPECT_FALSE(panel.shortcuts->isRegistered("Control+Alt+P"));
 }
 
 TEST(SettingsReceipt, MergesRechecksRemindersAndRebuildsTheTray) {
