@@ -185,7 +185,8 @@ def stacking():
     out = sh("xwininfo", "-root", "-children")
     ids = [int(line.split()[0], 16) for line in out.split("children:")[1].splitlines()
            if line.strip().startswith("0x")]
-    return ids  # in the server's order: the topmost child last
+    # xwininfo lists the topmost child first.
+    return list(reversed(ids))
 
 
 def top_level(wid):

@@ -1,12 +1,12 @@
-// Stacking for the pets' override-redirect windows, and the screen saver's state, both on
-// the toolkit's own connection so our requests stay in order with its own (a window is
-// created there before we restack it).
+// Stacking for the pets' override-redirect windows, and the screen saver's state. Restacking
+// goes over the toolkit's own connection, in order with its requests (a window is created
+// there before we restack it). Notices come over a connection of our own: an event mask is
+// per connection, and the toolkit rewrites its own mask on the root as it likes.
 #include "platform/window_stack.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <xcb/screensaver.h>
@@ -44,7 +44,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-class Stacker : public QAbstractNativeEventFilter {
+class Stacker {
   public:
     Stacker() {
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -55,33 +55,33 @@ class Stacker : public QAbstractNativeEventFilter {
         clientList_ = atom(c_, "_NET_CLIENT_LIST");
         windowType_ = atom(c_, "_NET_WM_WINDOW_TYPE");
         desktopType_ = atom(c_, "_NET_WM_WINDOW_TYPE_DESKTOP");
-        xcb_generic_error_t* e = nullptr;
-        // The window manager announces each change of the stacking on the root; Qt listens
-        // to the root's properties already, but its mask is not ours to rely on.
-        if (auto a = take(xcb_get_window_attributes_reply(
-                              c_, xcb_get_window_attributes(c_, root_), &e),
-                          e)) {
-            if (!(a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-                const uint32_t mask[] = {a->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE};
-                xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, mask);
-            }
-        }
-        const xcb_query_extension_reply_t* saver = xcb_get_extension_data(c_, &xcb_screensaver_id);
+        watch_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(watch_)) return;
+        // The window manager announces each change of the stacking on the root.
+        const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_change_window_attributes(watch_, root_, XCB_CW_EVENT_MASK, mask);
+        const xcb_query_extension_reply_t* saver =
+            xcb_get_extension_data(watch_, &xcb_screensaver_id);
         if (saver && saver->present) {
             saverEvent_ = static_cast<uint8_t>(saver->first_event + XCB_SCREENSAVER_NOTIFY);
             hasSaver_ = true;
-            xcb_screensaver_select_input(c_, root_, XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
+            xcb_screensaver_select_input(watch_, root_, XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
+            xcb_generic_error_t* e = nullptr;
             if (auto info = take(xcb_screensaver_query_info_reply(
-                                     c_, xcb_screensaver_query_info(c_, root_), &e),
+                                     watch_, xcb_screensaver_query_info(watch_, root_), &e),
                                  e)) {
                 saverOn_ = isOn(info->state);
             }
         }
-        xcb_flush(c_);
-        QCoreApplication::instance()->installNativeEventFilter(this);
+        xcb_flush(watch_);
+        notifier_ = new QSocketNotifier(xcb_get_file_descriptor(watch_), QSocketNotifier::Read,
+                                        qGuiApp);
+        QObject::connect(notifier_, &QSocketNotifier::activated, qGuiApp, [this] { readNotices(); });
+        readNotices();  // any that came in with the replies above
+        ready_ = true;
     }
 
-    bool ready() const { return c_ != nullptr; }
+    bool ready() const { return ready_; }
     bool saverOn() const { return saverOn_; }
 
     void keep(xcb_window_t w, bool bottom) {
@@ -102,26 +102,27 @@ class Stacker : public QAbstractNativeEventFilter {
 
     void watch(std::function<void(bool)> changed) { watcher_ = std::move(changed); }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
+    void readNotices() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(watch_)) {
+            notice(event);
+            std::free(event);
+        }
+    }
+
+    void notice(xcb_generic_event_t* event) {
         uint8_t kind = event->response_type & 0x7f;
         if (kind == XCB_PROPERTY_NOTIFY) {
             auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
             if (p->window == root_ && (p->atom == stacking_ || p->atom == clientList_))
                 scheduleRestack();
-            return false;  // Qt reads the root's properties too
-        }
-        if (hasSaver_ && kind == saverEvent_) {
+        } else if (hasSaver_ && kind == saverEvent_) {
             auto* n = reinterpret_cast<xcb_screensaver_notify_event_t*>(event);
             bool on = isOn(n->state);
             if (on != saverOn_) {
                 saverOn_ = on;
                 if (watcher_) watcher_(on);
             }
-            return true;
         }
-        return false;
     }
 
     void scheduleRestack() {
@@ -144,7 +145,10 @@ class Stacker : public QAbstractNativeEventFilter {
     xcb_window_t desktopWindow();
     void chain(const std::vector<xcb_window_t>& windows, xcb_window_t sibling);
 
-    xcb_connection_t* c_ = nullptr;
+    xcb_connection_t* c_ = nullptr;      // the toolkit's
+    xcb_connection_t* watch_ = nullptr;  // ours, for notices
+    QSocketNotifier* notifier_ = nullptr;
+    bool ready_ = false;
     xcb_window_t root_ = 0;
     xcb_atom_t stacking_ = XCB_ATOM_NONE, clientList_ = XCB_ATOM_NONE,
                windowType_ = XCB_ATOM_NONE, desktopType_ = XCB_ATOM_NONE;
