@@ -37,13 +37,14 @@ line() {  # what round x0 c0 k0 x1 c1 k1 [rss]
 }
 floor_run() {  # round mode ms
     local x0 k0 pid c x1 k1
-    x0=$(cpu "$xpid"); k0=$(cpu "$comp")
-    "$floor" 10 "$3" "$secs" "$2" &
+    # The client would run on past the span; it is read and stopped at its end, like the
+    # program, so a slow wake-up on a loaded machine never misses it.
+    "$floor" 10 "$3" "$((secs + 60))" "$2" &
     pid=$!
-    sleep "$(echo "$secs - 0.5" | bc -l)"
-    c=$(cpu "$pid")
-    wait "$pid"
-    x1=$(cpu "$xpid"); k1=$(cpu "$comp")
+    x0=$(cpu "$xpid"); k0=$(cpu "$comp")
+    sleep "$secs"
+    c=$(cpu "$pid"); x1=$(cpu "$xpid"); k1=$(cpu "$comp")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
     line "floor $2 $3 ms" "$1" "$x0" 0 "$k0" "$x1" "$c" "$k1"
 }
 program_run() {  # round saver
