@@ -28,6 +28,9 @@ for p in $(pgrep -x xcompmgr); do
     tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && comp=$p
 done
 [ -n "$comp" ] || { echo "no compositor in this session" >&2; exit 1; }
+# Nothing here touches the input: after ten idle minutes the X server's screen saver would
+# come on, and trundlings hides its pets while it is on.
+xset s off
 line() {  # what round x0 c0 k0 x1 c1 k1 [rss]
     awk -v w="$1" -v r="$2" -v x="$(($6 - $3))" -v c="$(($7 - $4))" -v k="$(($8 - $5))" -v t="$ticks" \
         -v d="$secs" -v m="${9:-}" 'BEGIN {
@@ -62,7 +65,7 @@ PY
     # Start-up is not part of the steady state; the run counts only with all 10 pets shown.
     sleep 5
     local shown
-    shown=$(xdotool search --onlyvisible --name '^Trundle$' 2>/dev/null | wc -l)
+    shown=$( (xdotool search --onlyvisible --name '^Trundle$' 2>/dev/null || true) | wc -l)
     [ "$shown" -eq 10 ] || { echo "only $shown pet windows shown" >&2; kill "$pid"; exit 1; }
     a0=$(cpu "$pid"); x0=$(cpu "$xpid"); k0=$(cpu "$comp")
     sleep "$secs"
