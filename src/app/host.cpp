@@ -21,6 +21,7 @@
 #include "shell/pet_view.h"
 #include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
+#include "shell/screen_saver_qt.h"
 #include "shell/single_instance.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ struct PetWindowRole : Role {
 
 // The controller with its tray (the controller ends first).
 struct ControllerRole : Role {
+    std::unique_ptr<QtScreenSaver> saver = std::make_unique<QtScreenSaver>();
     // The tray icon and the catalogue its texts come from.
     std::unique_ptr<Catalogue> catalogue;
     std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QIcon(appIconPath()));
@@ -81,6 +83,10 @@ RoleEntries Host::roleEntries() {
         auto role = std::make_unique<ControllerRole>();
         ControllerHooks hooks;
         hooks.quitProcess = [] { QCoreApplication::quit(); };
+        hooks.startMonitors = [shortcuts = env.shortcuts, saver = role->saver.get()](Monitors& m) {
+            m.start(shortcuts);
+            m.watchScreenSaver(saver);
+        };
         role->catalogue =
             std::make_unique<Catalogue>(env.store, env.label, env.logger(), petOptions().languages);
         TextLookup text = [catalogue = role->catalogue.get()](
