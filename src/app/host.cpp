@@ -1,6 +1,7 @@
 #include "app/host.h"
 
 #include "host/desktop_commands.h"
+#include "host/leftovers.h"
 #include "host/other_commands.h"
 #include "host/pack_import.h"
 #include "host/store_commands.h"
@@ -171,6 +172,13 @@ bool Host::start() {
     services_.launchExternal = [](const std::string& target) {
         return platform::launchDetached(target);
     };
+    // Only the one running instance gets here, so nothing still being written is swept away.
+    {
+        std::string storeError;
+        auto characters = locateStore(services_, storeError);
+        int removed = removeLeftovers(characters ? *characters : fs::path(), data);
+        if (removed > 0) log_->write("main", "Restos borrados:", std::to_string(removed));
+    }
     registerStoreCommands(commands_, services_);
     registerPackCommand(commands_, services_);
     registerDesktopCommands(commands_);
