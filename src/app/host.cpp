@@ -1,6 +1,7 @@
 #include "app/host.h"
 
 #include "host/desktop_commands.h"
+#include "host/leftovers.h"
 #include "host/other_commands.h"
 #include "host/pack_import.h"
 #include "host/store_commands.h"
@@ -21,6 +22,7 @@
 #include "shell/pet_view.h"
 #include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
+#include "shell/screen_saver_qt.h"
 #include "shell/single_instance.h"
 
 #include <QCoreApplication>
@@ -53,6 +55,7 @@ struct PetWindowRole : Role {
 
 // The controller with its tray (the controller ends first).
 struct ControllerRole : Role {
+    std::unique_ptr<QtScreenSaver> saver = std::make_unique<QtScreenSaver>();
     // The tray icon and the catalogue its texts come from.
     std::unique_ptr<Catalogue> catalogue;
     std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QIcon(appIconPath()));
@@ -90,6 +93,10 @@ RoleEntries Host::roleEntries() {
         auto role = std::make_unique<ControllerRole>();
         ControllerHooks hooks;
         hooks.quitProcess = [] { QCoreApplication::quit(); };
+        hooks.startMonitors = [shortcuts = env.shortcuts, saver = role->saver.get()](Monitors& m) {
+            m.start(shortcuts);
+            m.watchScreenSaver(saver);
+        };
         role->catalogue =
             std::make_unique<Catalogue>(env.store, env.label, env.logger(), uiLanguages());
         TextLookup text = [catalogue = role->catalogue.get()](
@@ -174,6 +181,13 @@ bool Host::start() {
     services_.launchExternal = [](const std::string& target) {
         return platform::launchDetached(target);
     };
+    // Only the one running instance gets here, so nothing still being written is swept away.
+    {
+        std::string storeError;
+        auto characters = locateStore(services_, storeError);
+        int removed = removeLeftovers(characters ? *characters : fs::path(), data);
+        if (removed > 0) log_->write("main", "Restos borrados:", std::to_string(removed));
+    }
     registerStoreCommands(commands_, services_);
     registerPackCommand(commands_, services_);
     registerDesktopCommands(commands_);

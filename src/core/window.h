@@ -47,6 +47,9 @@ struct WindowOptions {
     bool resizable = true;
     bool shadow = true;
     bool centered = false;
+    // False for windows that never take the keyboard focus (the pets): the window system may
+    // then leave their placement and stacking to us.
+    bool takesFocus = true;
     std::string title;
     Json params = Json::object();  // start parameters the new role reads (e.g. "char")
 };
