@@ -132,7 +132,7 @@ void BM_TwentyPetsOneFrame(benchmark::State& state) {
     StillDesktop desktop;
     std::vector<std::unique_ptr<QuietWindow>> windows;
     std::vector<std::unique_ptr<PetRole>> pets;
-    Character c = benchCharacter();
+    auto c = std::make_shared<const Character>(benchCharacter());
     for (int i = 0; i < 20; ++i) {
         auto w = std::make_unique<QuietWindow>();
         w->name = "pet-" + std::to_string(i);
@@ -149,9 +149,7 @@ void BM_TwentyPetsOneFrame(benchmark::State& state) {
         env.window = w.get();
         env.desktop = &desktop;
         PetOptions options;
-        options.loader = [&c](const std::string&, std::string&) -> std::optional<Character> {
-            return c;
-        };
+        options.loader = [c](const std::string&, std::string&) { return c; };
         options.playSound = [](const std::string&, double) {};
         pets.push_back(runCharacter(env, {{"bench", "Bench"}}, std::move(options)));
         windows.push_back(std::move(w));

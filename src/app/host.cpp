@@ -64,13 +64,22 @@ struct ControllerRole : Role {
     std::unique_ptr<Controller> controller;
 };
 
-PetOptions petOptions() {
-    PetOptions o;
-    for (const QString& lang : QLocale().uiLanguages()) o.languages.push_back(lang.toStdString());
-    return o;
+std::vector<std::string> uiLanguages() {
+    std::vector<std::string> out;
+    for (const QString& lang : QLocale().uiLanguages()) out.push_back(lang.toStdString());
+    return out;
 }
 
 }  // namespace
+
+PetOptions Host::petOptions() const {
+    PetOptions o;
+    o.languages = uiLanguages();
+    o.loader = [library = characters_.get()](const std::string& id, std::string& error) {
+        return library->get(id, error);
+    };
+    return o;
+}
 
 Host::Host() = default;
 
@@ -90,7 +99,7 @@ RoleEntries Host::roleEntries() {
             m.watchScreenSaver(saver);
         };
         role->catalogue =
-            std::make_unique<Catalogue>(env.store, env.label, env.logger(), petOptions().languages);
+            std::make_unique<Catalogue>(env.store, env.label, env.logger(), uiLanguages());
         TextLookup text = [catalogue = role->catalogue.get()](
                               const std::string& key,
                               const std::map<std::string, std::string>& vars) {
@@ -121,7 +130,7 @@ RoleEntries Host::roleEntries() {
         role->controller->run();
         return role;
     };
-    e.character = [](RoleEnv& env, const Available& available) -> std::unique_ptr<Role> {
+    e.character = [this](RoleEnv& env, const Available& available) -> std::unique_ptr<Role> {
         auto* window = dynamic_cast<RoleWindow*>(env.window);
         if (!window) throw std::runtime_error("sin ventana");
         return std::make_unique<PetWindowRole>(*window, runCharacter(env, available, petOptions()));
@@ -134,7 +143,7 @@ RoleEntries Host::roleEntries() {
     e.panel = [](RoleEnv& env) -> std::unique_ptr<Role> {
         auto* window = dynamic_cast<RoleWindow*>(env.window);
         if (!window) throw std::runtime_error("sin ventana");
-        return runPanel(*window, petOptions().languages);
+        return runPanel(*window, uiLanguages());
     };
     return e;
 }
@@ -186,6 +195,8 @@ bool Host::start() {
     registerOtherCommands(commands_, services_);
     commands_.setDispatcher(&dispatcher_);
     commands_.setExecutor(&executor_);
+    characters_ = std::make_unique<CharacterLibrary>(commands_);
+    characters_->listen(*bus_);
 
     // The hidden main window: never shown, no taskbar entry.
     mainWindow_ = std::make_unique<QWidget>(

@@ -6,7 +6,9 @@
 #include "core/commands.h"
 #include "core/log.h"
 #include "core/store.h"
+#include "pet/pet_role.h"
 #include "host/host_services.h"
+#include "model/character_library.h"
 #include "roles/start.h"
 #include "shell/audio_output.h"
 #include "shell/hotkeys_qt.h"
@@ -35,6 +37,8 @@ class Host {
     std::unique_ptr<EventBus> bus_;
     CommandTable commands_;
     HostServices services_;
+    // Loaded characters, shared by every window until a rescan or a changed character.json.
+    std::unique_ptr<CharacterLibrary> characters_;
     QtWallClock wall_;
     QtDesktop desktop_;
     LazyAudioOutput audio_;
@@ -47,6 +51,7 @@ class Host {
     std::unique_ptr<Role> mainRole_;
 
     RoleEntries roleEntries();
+    PetOptions petOptions() const;
 };
 
 }  // namespace trundle

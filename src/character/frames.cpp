@@ -45,8 +45,10 @@ std::string decodeUtf8(const Bytes& bytes) {
     return toValidUtf8(text);
 }
 
-CommandResult readFile(const CommandTable& commands, const std::string& id,
-                       const std::string& file) {
+}  // namespace
+
+CommandResult readCharacterFile(const CommandTable& commands, const std::string& id,
+                                const std::string& file) {
     Json args = Json::object();
     args["id"] = id;
     args["file"] = file;
@@ -56,8 +58,6 @@ CommandResult readFile(const CommandTable& commands, const std::string& id,
     }
     return r;
 }
-
-}  // namespace
 
 void computeAlpha(Frame& f) {
     std::size_t n = static_cast<std::size_t>(f.w) * f.h;
@@ -97,7 +97,7 @@ std::optional<Frame> decodeFrame(const Bytes& png, std::string& error) {
 
 FramePtr loadFrame(const CommandTable& commands, const std::string& id, const std::string& file,
                    std::string& error) {
-    CommandResult r = readFile(commands, id, file);
+    CommandResult r = readCharacterFile(commands, id, file);
     if (r.failed()) {
         error = r.error;
         return nullptr;
@@ -113,12 +113,17 @@ FramePtr loadFrame(const CommandTable& commands, const std::string& id, const st
 
 std::optional<Character> loadCharacter(const CommandTable& commands, const std::string& id,
                                        std::string& error) {
-    CommandResult r = readFile(commands, id, "character.json");
+    CommandResult r = readCharacterFile(commands, id, "character.json");
     if (r.failed()) {
         error = r.error;
         return std::nullopt;
     }
-    auto doc = parseAndNormalize(id, decodeUtf8(r.bytes), error);
+    return loadCharacterFrom(commands, id, r.bytes, error);
+}
+
+std::optional<Character> loadCharacterFrom(const CommandTable& commands, const std::string& id,
+                                           const Bytes& json, std::string& error) {
+    auto doc = parseAndNormalize(id, decodeUtf8(json), error);
     if (!doc) return std::nullopt;
     Character c = readCharacter(*doc);
     const Animation* idle = c.animation("idle");

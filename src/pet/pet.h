@@ -2,7 +2,7 @@
 // roles. Every engine function is a free function over this record.
 #pragma once
 
-#include "character/definition.h"
+#include "character/frames.h"
 #include "core/json.h"
 #include "core/log.h"
 #include "core/loop.h"
@@ -87,7 +87,7 @@ struct Pet {
 
     // Part of behaviour selection.
     std::string selectedId;
-    std::optional<Character> character;
+    CharacterPtr character;
     int sizePx = 0;
     std::optional<Bounds> bounds;
     double x = 0, y = 0, vy = 0, hopVx = 0;

@@ -19,12 +19,13 @@ namespace trundle {
 namespace {
 
 CharacterLoader hostLoader(const CommandTable* commands) {
-    return [commands](const std::string& id, std::string& error) -> std::optional<Character> {
+    return [commands](const std::string& id, std::string& error) -> CharacterPtr {
         if (!commands) {
             error = "sin comandos";
-            return std::nullopt;
+            return nullptr;
         }
-        return loadCharacter(*commands, id, error);
+        auto loaded = loadCharacter(*commands, id, error);
+        return loaded ? std::make_shared<const Character>(std::move(*loaded)) : nullptr;
     };
 }
 
@@ -91,7 +92,7 @@ void PetRole::listen() {
 void PetRole::applyCharacter(const std::string& id) {
     CharacterLoader load = options_.loader ? options_.loader : hostLoader(env_.commands);
     std::string error;
-    std::optional<Character> loaded = load(id, error);
+    CharacterPtr loaded = load(id, error);
     if (!loaded) throw std::runtime_error(error);
     Pet& p = pet_;
     double shown = loaded->size * p.settings.size * p.settings.sizeFactorOf(id);

@@ -21,13 +21,14 @@ namespace trundle {
 
 enum class PointerButton { Primary, Secondary, Other };
 
-// Loads a character by id; nullopt with the error on failure.
-using CharacterLoader =
-    std::function<std::optional<Character>(const std::string& id, std::string& error)>;
+// Loads a character by id; null with the error on failure.
+using CharacterLoader = std::function<CharacterPtr(const std::string& id, std::string& error)>;
 
 struct PetOptions {
     std::vector<std::string> languages;  // the user's interface languages, most preferred first
-    CharacterLoader loader;              // default: loadCharacter through the host commands
+    // Default: loadCharacter through the host commands, a copy of its own. The program hands
+    // every pet the process's CharacterLibrary instead.
+    CharacterLoader loader;
     // Sound output for tests; default: the window's SoundPlayer on env.audio.
     std::function<void(const std::string& kind, double volume)> playSound;
 };

@@ -84,9 +84,8 @@ PetRole& Scene::add(const std::string& label, const Character& c, Json params, d
     window->monitor = world.desktop.monitorList.front();
     RoleEnv env = world.env(label, window.get());
     PetOptions options;
-    options.loader = [c](const std::string&, std::string&) -> std::optional<Character> {
-        return c;
-    };
+    options.loader = [c = std::make_shared<const Character>(c)](const std::string&,
+                                                                 std::string&) { return c; };
     options.playSound = [this, label](const std::string& kind, double) {
         sounds.push_back(label + " " + kind);
     };

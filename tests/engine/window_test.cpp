@@ -314,7 +314,7 @@ TEST(SettingsEvent, PetStartedWhileHiddenStaysUnshownUntilTheHidingEnds) {
     Scene scene;
     Pet& p = scene.add("pet-a", buildCharacter("basic", basicDoc()), Json{{"hidden", "1"}}).pet();
     fake::FakeWindow& w = *scene.windows.back();
-    ASSERT_TRUE(p.character.has_value());  // started, placed and layered, just not shown
+    ASSERT_TRUE(p.character != nullptr);  // started, placed and layered, just not shown
     EXPECT_TRUE(p.settings.hidden);
     EXPECT_EQ(countCalls(w, "show"), 0);
     double x = p.x;
