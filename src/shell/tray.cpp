@@ -49,7 +49,19 @@ void fillNativeMenu(QMenu& menu, const TrayMenu& model,
 QtTray::QtTray(QIcon icon) : icon_(std::move(icon)) {}
 
 QtTray::~QtTray() {
-    for (const auto& id : ids_) remove(id);
+    // remove() takes the id out of ids_: walk a copy.
+    const std::vector<std::string> ids = ids_;
+    for (const auto& id : ids) remove(id);
+}
+
+QMenu* QtTray::menuOf(const std::string& id) {
+    auto& icons = registry();
+    auto it = icons.find(id);
+    return it == icons.end() ? nullptr : it->second->menu.get();
+}
+
+bool QtTray::registered(const std::string& id) {
+    return registry().count(id) > 0;
 }
 
 void QtTray::remove(const std::string& id) {
