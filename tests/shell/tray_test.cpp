@@ -30,6 +30,36 @@ void settle() {
     }
 }
 
+TEST(QtTray, AnOpenMenuIsReplacedOnlyOnceItCloses) {
+    QtTray tray{QIcon()};
+    tray.create("tray-open", "Trundlings", model("Abrir"), {});
+    QPointer<QMenu> shown = QtTray::menuOf("tray-open");
+    ASSERT_TRUE(shown);
+    shown->popup(QPoint(20, 20));
+    settle();
+    ASSERT_TRUE(shown->isVisible());
+
+    tray.setMenu("tray-open", model("Open"));
+    tray.setMenu("tray-open", model("Open Trundlings"));
+    settle();
+    ASSERT_TRUE(shown) << "the menu under the pointer was deleted";
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(QtTray::menuOf("tray-open"), shown.data());
+    EXPECT_EQ(texts(shown), (QStringList{"Abrir", "Salir"}));
+
+    shown->hide();
+    settle();
+    QMenu* now = QtTray::menuOf("tray-open");
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, shown.data());
+    EXPECT_EQ(texts(now), (QStringList{"Open Trundlings", "Salir"})) << "the latest model wins";
+    EXPECT_FALSE(shown) << "the closed menu goes";
+
+    // A closed menu is replaced at once.
+    tray.setMenu("tray-open", model("Abrir"));
+    EXPECT_EQ(texts(QtTray::menuOf("tray-open")), (QStringList{"Abrir", "Salir"}));
+}
+
 TEST(QtTray, AnOwnerRemovesEveryIconItMade) {
     {
         QtTray tray{QIcon()};
