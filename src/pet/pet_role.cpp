@@ -28,6 +28,19 @@ CharacterLoader hostLoader(const CommandTable* commands) {
     };
 }
 
+// A start parameter's number: the controller hands numbers over as text ("700", "-1");
+// a plain JSON number is taken too. Anything else, or a non-finite value, is absent.
+std::optional<double> startNumber(const Json& params, std::string_view key) {
+    const Json* m = member(params, key);
+    if (!m) return std::nullopt;
+    if (isFiniteNumber(*m)) return m->get<double>();
+    if (!m->is_string()) return std::nullopt;
+    const std::string& text = m->get_ref<const std::string&>();
+    auto parsed = parseJson(text);
+    if (!parsed || !isFiniteNumber(*parsed)) return std::nullopt;
+    return parsed->get<double>();
+}
+
 }  // namespace
 
 PetRole::PetRole(RoleEnv env, PetOptions options)
@@ -132,9 +145,9 @@ void PetRole::start(const Available& available) {
     listen();
     applyCharacter(p.selectedId);
     applyLayer(p);
-    if (auto x = numberAt(params, "x")) {
+    if (auto x = startNumber(params, "x")) {
         p.x = std::clamp(*x, p.bounds->minX, std::max(p.bounds->minX, p.bounds->maxX));
-        if (auto dir = numberAt(params, "dir"); dir && (*dir == 1 || *dir == -1))
+        if (auto dir = startNumber(params, "dir"); dir && (*dir == 1 || *dir == -1))
             p.dir = static_cast<int>(*dir);
         if (behaviorNamed(p, "walk")) {
             p.stateEndsAt = env_.clock->now() + 1500;

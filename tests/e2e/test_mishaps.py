@@ -126,6 +126,59 @@ class MishapsTest(unittest.TestCase):
         self.apps.remove(app)
         return path
 
+    def test_a_split_copy_appears_beside_the_original_and_walks_away(self):
+        app = self.start(with_settings(SPLITTABLE, pets='["bramble"]', lang="es"))
+        wid = wait_for(lambda: next(iter(app.pets()), None), what="the pet window")
+        # Carried to the middle first, so neither pet meets a screen edge while walking away.
+        width, height = screen_size()
+        self.carry(app, wid, width // 2, height // 2)
+        x, y, side = sprite_box(self.settle(app, wid, still_ms=200))
+        click_at(x + side // 2, y + side * 3 // 4, button=3)
+        menu = self.steady_menu()
+        # Otro igual, Quitar este, a rule, Dejar solo este, Quitar todos, a rule, Comportamientos:
+        # five rows, two rules of 9 px, 5 px of frame and padding at each end.
+        row = (menu[3] - 2 * 9 - 2 * 5) / 5
+        click_at(menu[0] + menu[2] // 2, round(menu[1] + 5 + 2 * 9 + row * 4.5))
+        opened = self.steady_menu(previous=menu)
+        self.assertGreater(opened[3], menu[3] + row * 5, ("the behaviours opened", menu, opened))
+        crop(screenshot("split-menu.png"), *opened, "split-menu-crop.png")
+        # "Dividirse en dos" is the character's last behaviour: the menu's last row.
+        click_at(opened[0] + opened[2] // 2, round(opened[1] + opened[3] - 5 - row / 2))
+        wait_for(lambda: visible_window(MENU) is None, what="the menu to close")
+
+        # The splitting pet stands still until the copy comes: that is where the copy starts.
+        split_at = []
+
+        def two():
+            pets = app.pets()
+            if len(pets) == 1 and wid in pets:
+                split_at.append(sprite_box(pets[wid])[0])
+            return pets if len(pets) == 2 else None
+
+        pets = wait_for(two, timeout=15, step=0.02, what="the copy's window")
+        copy = next(w for w in pets if w != wid)
+        first_copy, first_orig = sprite_box(pets[copy])[0], sprite_box(pets[wid])[0]
+        # Both walk off at 48 px/s, opposite ways, from where the original stood; the copy's
+        # window takes a moment to come, so allow for a second or two of walking.
+        self.assertLess(abs(first_copy - split_at[-1]), 130,
+                        ("the copy starts where the original split", split_at[-1], pets))
+        self.assertLess(abs(first_orig - split_at[-1]), 130, ("the original walked on", split_at[-1], pets))
+        # Each walks its 1.5 s away from the other (48 px/s): about 140 px apart by then.
+        samples = []
+        end = time.time() + 2.0
+        while time.time() < end:
+            now = app.pets()
+            if copy in now and wid in now:
+                samples.append((sprite_box(now[copy])[0], sprite_box(now[wid])[0]))
+        screenshot("split-apart.png")
+        self.assertTrue(samples)
+        away = 1 if first_copy >= first_orig else -1
+        self.assertGreater(max(away * (c - first_copy) for c, _ in samples), 30, ("the copy walks off", samples))
+        self.assertGreater(max(abs(c - o) for c, o in samples), abs(first_copy - first_orig) + 60,
+                           ("the two walk apart", samples))
+        # The copy is temporary: the stored roster still names one pet.
+        self.assertEqual(app.store().get("pets"), '["bramble"]')
+
     def test_the_tray_menu_stays_open_while_the_pets_are_hidden(self):
         tray = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
                                  "--height", "24"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
