@@ -186,6 +186,10 @@ void PetRole::contextMenuRequest(double x, double y) {
     if (!closed_) requestContextMenu(pet_, {x, y});
 }
 
+void PetRole::closeRequested() {
+    if (!closed_ && runMenuAction(pet_, "bye")) closed_ = true;
+}
+
 std::unique_ptr<PetRole> runCharacter(RoleEnv& env, const Available& available,
                                       PetOptions options) {
     auto role = std::make_unique<PetRole>(env, std::move(options));

@@ -47,6 +47,9 @@ class PetRole : public Role {
     void pointerMove(double x, double y);
     void pointerRelease();
     void contextMenuRequest(double x, double y);
+    // The window was closed from outside (the window manager's close): the pet leaves the
+    // roster as through its own "bye".
+    void closeRequested();
 
     DrawCommand drawing() const { return drawCommand(pet_); }
     const BubbleState& bubble() const { return pet_.bubble; }

@@ -100,5 +100,22 @@ TEST(PetWindowSeam, ASplitCopyStartsAtItsPlaceAndWalksItsWay) {
     }
 }
 
+// The window manager's close (or any close request from outside) removes the pet from the
+// roster, as its own "bye" does, instead of only hiding its window.
+TEST(PetWindowSeam, ClosingThePetWindowFromOutsideRemovesThePet) {
+    Desk desk;
+    ASSERT_EQ(desk.controller->roster().size(), 1u);
+    std::string label = desk.controller->roster().front().label;
+    auto pet = desk.open(label);
+    ASSERT_TRUE(pet->window->isVisible());
+
+    EXPECT_FALSE(pet->window->close()) << "the window goes with the controller's destroy";
+    desk.world.loop.drain();
+    EXPECT_FALSE(desk.inRoster(label));
+    EXPECT_EQ(desk.world.store->get("pets"), "[]");
+    auto& calls = desk.world.windows.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "destroy " + label), calls.end());
+}
+
 }  // namespace
 }  // namespace trundle
