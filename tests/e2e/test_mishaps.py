@@ -222,6 +222,37 @@ class MishapsTest(unittest.TestCase):
         wait_for(lambda: menu_id not in mapped_windows(), what="Escape to close the menu")
         self.assertEqual(app.pets(), {}, "the pets are still hidden")
 
+    def test_the_hide_hotkey_while_a_pet_is_carried_drops_it(self):
+        app = self.start(with_settings(STILL, pets='["bramble"]'))
+        wid = wait_for(lambda: next(iter(app.pets()), None), what="the pet window")
+        time.sleep(0.5)  # the hotkeys are registered during start-up
+        _, height = screen_size()
+        x, y, side = sprite_box(self.settle(app, wid))
+        fx, fy = x + side // 2, y + side * 3 // 4
+        sh("xdotool", "mousemove", str(fx), str(fy))
+        time.sleep(0.3)
+        sh("xdotool", "mousedown", "1")
+        for i in range(1, 11):
+            sh("xdotool", "mousemove", str(fx), str(fy - 30 * i))
+            time.sleep(0.03)
+        carried = wait_for(lambda: (lambda g: g if g and g[1] + g[3] < height - 250 else None)(app.pets().get(wid)),
+                           what="the pet carried up")
+        sh("xdotool", "key", "ctrl+alt+h")
+        wait_for(lambda: wid not in app.pets(), what="the pet to hide")
+        sh("xdotool", "mouseup", "1")
+        sh("xdotool", "mousemove", "20", "20")
+        time.sleep(0.5)
+        sh("xdotool", "key", "ctrl+alt+h")
+        wait_for(lambda: wid in app.pets(), what="the pet to show again")
+        landed = wait_for(lambda: (lambda g: g if g and g[1] + g[3] == height else None)(app.pets().get(wid)),
+                          timeout=5, what="the pet on the floor")
+        screenshot("carried-then-hidden.png")
+        self.assertLess(carried[1], landed[1], (carried, landed))
+        # It stays there.
+        time.sleep(1)
+        g = app.pets()[wid]
+        self.assertEqual(g[1] + g[3], height, g)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

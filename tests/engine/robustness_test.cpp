@@ -1,0 +1,68 @@
+// Edges of the pet engine that once went wrong: a carried pet whose window is hidden, a chase
+// whose target leaves the floor, the saver cap under a jittering ticker, characters without a
+// usable gravity and positions that are not finite.
+#include "pet/state_machine.h"
+#include "pet_fixture.h"
+#include "roles/events.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace trundle::test {
+namespace {
+
+// Puts a started pet at `x`, sitting for good, so nothing but the test moves it.
+void sitStill(Scene& scene, Pet& p, double x) {
+    scene.run(16);
+    p.x = x;
+    p.stateEndsAt = NEVER;
+    setState(p, "sit");
+    scene.run(16);
+}
+
+int logged(const fake::World& world, const std::string& prefix) {
+    int n = 0;
+    for (const auto& line : world.log.recent()) n += line.find(prefix) != std::string::npos;
+    return n;
+}
+
+// Hiding the pets (the hotkey, a full-screen program) takes the pointer's capture away with
+// the window, and no release ever comes: the pet must drop, not hang where it was carried.
+TEST(LostGrab, HidingWhileCarriedDropsThePetToTheFloor) {
+    Scene scene;
+    PetRole& role = scene.add("pet-a", buildCharacter("basic", basicDoc()));
+    Pet& p = role.pet();
+    sitStill(scene, p, 800);
+    const double ground = p.bounds->groundY;
+    double sx = p.x + 50, sy = p.y + 50;
+    role.pointerPress(PointerButton::Primary, sx, sy);
+    for (int i = 1; i <= 6; ++i) {
+        scene.world.time.advance(10);
+        role.pointerMove(sx, sy - 50 * i);
+    }
+    scene.run(400);  // held still in the air
+    ASSERT_EQ(p.state, "grab");
+    ASSERT_NEAR(p.y, ground - 300, 1);
+
+    scene.world.bus.emit(events::SETTINGS, Json{{"hidden", true}});
+    scene.settle();
+    EXPECT_NE(p.state, "grab") << "a hidden window holds no pointer";
+    EXPECT_FALSE(scene.windows.back()->isVisible());
+    scene.run(1000);
+    scene.world.bus.emit(events::SETTINGS, Json{{"hidden", false}});
+    scene.settle();
+    EXPECT_TRUE(scene.windows.back()->isVisible());
+    scene.run(2000);
+    EXPECT_EQ(p.y, ground);
+    EXPECT_NE(p.state, "grab");
+    EXPECT_NE(p.state, "fall");
+    // The window followed it down.
+    EXPECT_EQ(scene.windows.back()->geometry().y, static_cast<int>(ground) - p.padTop);
+    // The button coming up later, over the pet, changes nothing.
+    role.pointerRelease();
+    EXPECT_EQ(p.y, ground);
+}
+
+}  // namespace
+}  // namespace trundle::test
