@@ -112,8 +112,7 @@ void socialTick(Pet& p, double now) {
     const OtherPet* other = nullptr;
     double gap = 0;
     for (const auto& [label, o] : p.others) {
-        if (o.surface != "floor" || o.standing != p.standingId) continue;
-        if (!(std::abs(o.y - p.y) < 0.4 * p.sizePx)) continue;
+        if (!isNeighbour(p, o)) continue;
         double d = std::abs(o.x - p.x);
         if (!other || d < gap) nearest = &label, other = &o, gap = d;
     }
@@ -155,6 +154,11 @@ void receiveReminder(Pet& p, const Json& payload) {
         return;
     }
     sayReminder(p, *text);
+}
+
+bool isNeighbour(const Pet& p, const OtherPet& other) {
+    return other.surface == "floor" && other.standing == p.standingId &&
+           std::abs(other.y - p.y) < 0.4 * p.sizePx;
 }
 
 void littleJump(Pet& p) {

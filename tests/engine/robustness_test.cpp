@@ -64,5 +64,50 @@ TEST(LostGrab, HidingWhileCarriedDropsThePetToTheFloor) {
     EXPECT_EQ(p.y, ground);
 }
 
+// The chased pet reports itself through the bus; it can leave the chaser's floor by being
+// carried or by standing on a window, and then it is out of reach.
+TEST(Chase, EndsWhenTheTargetIsNoLongerANeighbour) {
+    struct Case {
+        const char* what;
+        double dy;     // the target's height above the chaser
+        Json standing;  // the window it stands on
+        bool caught;
+    } cases[] = {
+        {"carried in the air", -300, nullptr, false},
+        {"on a window's top", -300, 7, false},
+        {"a little higher, still within reach", -30, nullptr, true},
+        {"on the same floor", 0, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        scene.storeSettings(Json{{"activity", "playful"}});
+        Pet& a = scene.add("pet-a", buildCharacter("basic", basicDoc())).pet();
+        scene.world.random.setFallback(0.01);  // picks idle, chases at the first chance
+        a.x = 200;
+        auto report = [&](double x, double y, const Json& standing) {
+            scene.world.bus.emit(events::ME, Json{{"label", "pet-b"},
+                                                  {"id", "b"},
+                                                  {"x", x},
+                                                  {"y", y},
+                                                  {"size", 100},
+                                                  {"surface", "floor"},
+                                                  {"standing", standing}});
+        };
+        while (a.state != "chase" && scene.world.time.now() < 30000) {
+            report(500, a.y, nullptr);
+            scene.run(400);
+        }
+        ASSERT_EQ(a.state, "chase");
+        ASSERT_EQ(a.bubble.text, "run");
+        // The target now sits right over the chaser, close enough to be caught on the floor.
+        report(a.x + 30, a.y + c.dy, c.standing);
+        scene.run(16);
+        EXPECT_NE(a.state, "chase");
+        EXPECT_FALSE(a.chaseTarget);
+        EXPECT_EQ(a.bubble.text, c.caught ? "got you" : "run");
+    }
+}
+
 }  // namespace
 }  // namespace trundle::test
