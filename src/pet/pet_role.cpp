@@ -162,8 +162,8 @@ void PetRole::start(const Available& available) {
     env_.window->show();
 }
 
-void PetRole::frame(double now) {
-    if (!closed_) tick(pet_, now);
+bool PetRole::frame(double now) {
+    return !closed_ && tick(pet_, now);
 }
 
 void PetRole::pointerPress(PointerButton button, double x, double y) {

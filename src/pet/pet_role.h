@@ -39,8 +39,9 @@ class PetRole : public Role {
     PetRole(const PetRole&) = delete;
     PetRole& operator=(const PetRole&) = delete;
 
-    // Once per display frame, with the role's clock.
-    void frame(double now);
+    // Once per display frame, with the role's clock; false when the frame was skipped (the
+    // saver cap, or a closed pet).
+    bool frame(double now);
     // Pointer input in physical screen pixels; the pointer is captured between press and
     // release, and a lost capture counts as a release.
     void pointerPress(PointerButton button, double x, double y);

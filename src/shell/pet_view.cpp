@@ -1,5 +1,6 @@
 #include "shell/pet_view.h"
 
+#include "pet/tick.h"
 #include "shell/bubble_layout.h"
 #include "shell/role_window.h"
 #include "shell/sprite_paint.h"
@@ -15,7 +16,6 @@ namespace trundle {
 namespace {
 
 constexpr double FRAME_MS = 16;
-constexpr double SAVER_FRAME_MS = 48;
 
 const QColor INK(0x2b, 0x1a, 0x2e);
 const QColor PAPER(0xff, 0xfd, 0xf6);
@@ -75,9 +75,11 @@ PetView::~PetView() {
 
 void PetView::onFrame() {
     const RoleEnv& env = role_.env();
-    role_.frame(env.clock->now());
+    bool processed = role_.frame(env.clock->now());
+    // The engine decides which frames count (the saver cap); the ticker only wakes it up.
     FrameTicker::instance().setInterval(ticker_,
                                         role_.pet().settings.saver ? SAVER_FRAME_MS : FRAME_MS);
+    if (!processed) return;
 
     DrawCommand cmd = role_.drawing();
     const BubbleState& b = role_.bubble();

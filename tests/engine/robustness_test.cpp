@@ -109,5 +109,41 @@ TEST(Chase, EndsWhenTheTargetIsNoLongerANeighbour) {
     }
 }
 
+// With `saver` on the frame loop is woken every 48 ms by a timer that is a little late now and
+// then; a frame that comes early after a late one must still count.
+TEST(Saver, ProcessedFramesStay44To60msApartUnderAJitteringTicker) {
+    Scene scene;
+    scene.storeSettings(Json{{"saver", true}});
+    PetRole& role = scene.add("pet-a", buildCharacter("basic", basicDoc()));
+    Pet& p = role.pet();
+    // How late each wake-up is against the timer's 48 ms schedule.
+    const double late[] = {0, 3.5, 0.2, 4, 0, 2.9, 3.8, 0.1, 1.5, 4, 0.4, 2, 0, 3.9, 0.3};
+    std::vector<double> processed;
+    double last = p.lastFrameAt;
+    const double start = 1000;
+    for (int k = 0; k < 200; ++k) {
+        double at = start + 48.0 * k + late[k % std::size(late)];
+        scene.world.time.advance(at - scene.world.time.now());
+        scene.world.loop.drain();
+        role.frame(at);
+        if (p.lastFrameAt != last) processed.push_back(last = p.lastFrameAt);
+    }
+    ASSERT_GE(processed.size(), 190u);
+    for (std::size_t i = 1; i < processed.size(); ++i) {
+        double gap = processed[i] - processed[i - 1];
+        EXPECT_GE(gap, 44) << "frame " << i;
+        EXPECT_LE(gap, 60) << "frame " << i;
+    }
+    // The cap still holds for a ticker that runs at display rate.
+    processed.clear();
+    for (int k = 1; k <= 60; ++k) {
+        double at = start + 48.0 * 200 + 16.0 * k;
+        scene.world.time.advance(at - scene.world.time.now());
+        role.frame(at);
+        if (p.lastFrameAt != last) processed.push_back(last = p.lastFrameAt);
+    }
+    EXPECT_EQ(processed.size(), 20u);
+}
+
 }  // namespace
 }  // namespace trundle::test
