@@ -12,11 +12,15 @@
 #include "roles/events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace trundle {
 
 namespace {
+
+// The pull of a character that names none (or an unusable one), logical px/s².
+constexpr double DEFAULT_GRAVITY = 2000;
 
 CharacterLoader hostLoader(const CommandTable* commands) {
     return [commands](const std::string& id, std::string& error) -> std::optional<Character> {
@@ -106,6 +110,12 @@ void PetRole::applyCharacter(const std::string& id) {
     std::string error;
     std::optional<Character> loaded = load(id, error);
     if (!loaded) throw std::runtime_error(error);
+    // Falls and hops need a pull downwards: zero gives NaN, a negative one never lands.
+    if (!(std::isfinite(loaded->gravity) && loaded->gravity > 0)) {
+        env_.logger()("Gravedad:", id + ": " + numberText(loaded->gravity) + ", se usa " +
+                                       numberText(DEFAULT_GRAVITY));
+        loaded->gravity = DEFAULT_GRAVITY;
+    }
     Pet& p = pet_;
     double shown = loaded->size * p.settings.size * p.settings.sizeFactorOf(id);
     int side = sidePx(shown, p.dpr);
@@ -154,7 +164,7 @@ void PetRole::start(const Available& available) {
             setState(p, "walk");
         }
     }
-    int px = static_cast<int>(roundHalfUp(p.x)), py = static_cast<int>(roundHalfUp(p.y));
+    int px = pixelOf(p.x).value_or(0), py = pixelOf(p.y).value_or(0);
     p.lastSent = std::pair{px, py};
     PointI at = windowPos(p, px, py);
     env_.window->setPosition(at.x, at.y);

@@ -63,8 +63,11 @@ void chatterTick(Pet& p, double now) {
 
 void reportSelf(Pet& p, double now) {
     if (!p.settings.social || now - p.lastReportAt < 400) return;
-    std::string signature = std::to_string(static_cast<long long>(roundHalfUp(p.x))) + "|" +
-                            std::to_string(static_cast<long long>(roundHalfUp(p.y))) + "|" +
+    auto text = [](double v) {
+        auto px = pixelOf(v);
+        return px ? std::to_string(*px) : std::string("-");
+    };
+    std::string signature = text(p.x) + "|" + text(p.y) + "|" +
                             p.surface + "|" + standingText(p.standingId);
     if (signature == p.lastSignature && now - p.lastReportAt < 1500) return;
     p.lastSignature = std::move(signature);

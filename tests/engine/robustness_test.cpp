@@ -145,5 +145,48 @@ TEST(Saver, ProcessedFramesStay44To60msApartUnderAJitteringTicker) {
     EXPECT_EQ(processed.size(), 20u);
 }
 
+// physics.gravity of 0 or below: falls and hops would never come down (or compute 0 ÷ 0).
+TEST(Gravity, NoneOrNegativeFallsBackToTheDefault) {
+    for (double gravity : {0.0, -2000.0, 2000.0}) {
+        SCOPED_TRACE(gravity);
+        Scene scene;
+        Json doc = basicDoc();
+        doc["physics"] = Json{{"gravity", gravity}};
+        PetRole& role = scene.add("pet-a", buildCharacter("basic", doc));
+        Pet& p = role.pet();
+        sitStill(scene, p, 600);
+        const double ground = p.bounds->groundY;
+        EXPECT_EQ(p.character->gravity, 2000);
+        EXPECT_EQ(logged(scene.world, "Gravedad:"), gravity > 0 ? 0 : 1);
+        // A pat: the pet jumps 420 px/s upward and must land again.
+        role.pointerPress(PointerButton::Primary, p.x + 50, p.y + 50);
+        role.pointerRelease();
+        ASSERT_EQ(p.state, "fall");
+        scene.run(1500);
+        EXPECT_EQ(p.y, ground);
+        EXPECT_NE(p.state, "fall");
+        RectI g = scene.windows.back()->geometry();
+        EXPECT_EQ(g.y, static_cast<int>(ground) - p.padTop);
+        EXPECT_EQ(logged(scene.world, "Gravedad:"), gravity > 0 ? 0 : 1) << "once per load";
+    }
+}
+
+// A position that is not a finite number never reaches the window as an int.
+TEST(Position, NotFiniteLeavesTheWindowWhereItWas) {
+    for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        Scene scene;
+        PetRole& role = scene.add("pet-a", buildCharacter("basic", basicDoc()));
+        Pet& p = role.pet();
+        sitStill(scene, p, 600);
+        RectI before = scene.windows.back()->geometry();
+        p.x = bad;
+        scene.run(100);
+        RectI after = scene.windows.back()->geometry();
+        EXPECT_EQ(after.x, before.x) << bad;
+        EXPECT_EQ(after.y, before.y) << bad;
+        EXPECT_GE(logged(scene.world, "setPosition:"), 1) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace trundle::test
