@@ -64,7 +64,9 @@ struct ControllerRole : Role {
 
 PetOptions petOptions() {
     PetOptions o;
-    for (const QString& lang : QLocale().uiLanguages()) o.languages.push_back(lang.toStdString());
+    // The platform's own reading: on Linux a C or POSIX locale names no language (Qt would
+    // read LANG=C.UTF-8 as "en-US"), so the catalogue's own default applies.
+    o.languages = platform::userLanguages();
     return o;
 }
 

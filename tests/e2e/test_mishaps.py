@@ -253,6 +253,22 @@ class MishapsTest(unittest.TestCase):
         g = app.pets()[wid]
         self.assertEqual(g[1] + g[3], height, g)
 
+    def test_a_c_locale_names_no_language_and_the_menu_speaks_spanish(self):
+        clear = {"LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
+        spanish = self.menu_rows(with_settings(STILL, pets='["bramble"]', lang="es"),
+                                 dict(clear, LANG="en_US.UTF-8"), "menu-es")
+        english = self.menu_rows(with_settings(STILL, pets='["bramble"]', lang="en"),
+                                 dict(clear, LANG="en_US.UTF-8"), "menu-en")
+        c_locale = self.menu_rows(with_settings(STILL, pets='["bramble"]'),
+                                  dict(clear, LANG="C.UTF-8"), "menu-c")
+
+        def same(a, b):
+            r = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+            return r.stderr.strip() == "0"
+
+        self.assertFalse(same(spanish, english), "the two languages look different")
+        self.assertTrue(same(c_locale, spanish), "LANG=C.UTF-8 gives the Spanish texts")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
