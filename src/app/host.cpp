@@ -23,8 +23,8 @@
 #include "shell/role_window.h"
 #include "shell/single_instance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <filesystem>
 
@@ -57,7 +57,7 @@ struct ControllerRole : Role {
     std::unique_ptr<QtGlobalShortcuts> shortcuts = std::make_unique<QtGlobalShortcuts>();
     // The tray icon and the catalogue its texts come from.
     std::unique_ptr<Catalogue> catalogue;
-    std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QIcon(appIconPath()));
+    std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QApplication::windowIcon());
     std::unique_ptr<ControllerTray> tray;
     std::unique_ptr<Controller> controller;
 };
@@ -178,6 +178,9 @@ bool Host::start() {
     registerOtherCommands(commands_, services_);
     commands_.setDispatcher(&dispatcher_);
     commands_.setExecutor(&executor_);
+
+    // Every window (panel, dialogs) and the tray show the application's icon.
+    QApplication::setWindowIcon(QIcon(appIconPath()));
 
     // The hidden main window: never shown, no taskbar entry.
     mainWindow_ = std::make_unique<QWidget>(

@@ -253,6 +253,21 @@ class MishapsTest(unittest.TestCase):
         g = app.pets()[wid]
         self.assertEqual(g[1] + g[3], height, g)
 
+    def test_windows_carry_the_application_icon(self):
+        app = self.start({})  # first start: the panel opens with its welcome
+        panel = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$",
+                                    check=False).split(), what="the panel window")[0]
+        pet = wait_for(lambda: next(iter(app.pets()), None), what="the pet window")
+
+        def icon_size(wid):
+            out = sh("xprop", "-id", str(wid), "_NET_WM_ICON", check=False)
+            found = re.search(r"Icon \((\d+) x (\d+)\)", out)
+            return (int(found.group(1)), int(found.group(2))) if found else None
+
+        for wid in (panel, pet):
+            size = wait_for(lambda: icon_size(wid), timeout=5, what=f"an icon on window {wid}")
+            self.assertGreaterEqual(min(size), 16, size)
+
     def test_a_c_locale_names_no_language_and_the_menu_speaks_spanish(self):
         clear = {"LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None}
         spanish = self.menu_rows(with_settings(STILL, pets='["bramble"]', lang="es"),
