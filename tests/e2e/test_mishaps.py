@@ -144,10 +144,9 @@ class MishapsTest(unittest.TestCase):
         crop(screenshot("split-menu.png"), *opened, "split-menu-crop.png")
         # "Dividirse en dos" is the character's last behaviour: the menu's last row.
         click_at(opened[0] + opened[2] // 2, round(opened[1] + opened[3] - 5 - row / 2))
-        wait_for(lambda: visible_window(MENU) is None, what="the menu to close")
-
         # The splitting pet stands still until the copy comes: that is where the copy starts.
-        split_at = []
+        split_at = [sprite_box(app.pets()[wid])[0]]
+        wait_for(lambda: visible_window(MENU) is None, what="the menu to close")
 
         def two():
             pets = app.pets()
