@@ -48,10 +48,8 @@ class CloseFilter : public QObject {
 
 PetView::PetView(RoleWindow& window, PetRole& role)
     : window_(window), role_(role), font_(bubbleFont()) {
+    // Each frame compares what is shown with what was painted and repaints only what changed.
     window_.paintHook = [this](QPainter& p) { paint(p); };
-    // The engine asks for a repaint on every frame; the next frame compares what is shown and
-    // repaints only what changed, so a whole-window repaint here would only waste work.
-    window_.repaintHook = [] {};
     window_.pointer.press = [this](PointI s, Qt::MouseButton b) {
         role_.pointerPress(buttonOf(b), s.x, s.y);
     };
@@ -69,7 +67,6 @@ PetView::~PetView() {
     FrameTicker::instance().unsubscribe(ticker_);
     window_.removeEventFilter(closeFilter_.get());
     window_.paintHook = nullptr;
-    window_.repaintHook = nullptr;
     window_.pointer = {};
 }
 

@@ -3,7 +3,7 @@
 // replaced menu would close under the user's pointer.
 #include "fake_shell.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 #include "roles/monitors.h"
 #include "roles/tray_menu.h"
 

@@ -3,7 +3,7 @@
 // usable gravity and positions that are not finite.
 #include "pet/state_machine.h"
 #include "pet_fixture.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "fake_shell.h"
 #include "pet_fixture.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 #include "shell/pet_view.h"
 #include "shell/role_window.h"
 
