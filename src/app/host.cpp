@@ -26,8 +26,8 @@
 #include "shell/screen_saver_qt.h"
 #include "shell/single_instance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <filesystem>
 
@@ -59,15 +59,15 @@ struct ControllerRole : Role {
     std::unique_ptr<QtScreenSaver> saver = std::make_unique<QtScreenSaver>();
     // The tray icon and the catalogue its texts come from.
     std::unique_ptr<Catalogue> catalogue;
-    std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QIcon(appIconPath()));
+    std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QApplication::windowIcon());
     std::unique_ptr<ControllerTray> tray;
     std::unique_ptr<Controller> controller;
 };
 
+// The platform's own reading: on Linux a C or POSIX locale names no language (Qt would read
+// LANG=C.UTF-8 as "en-US"), so the catalogue's own default applies.
 std::vector<std::string> uiLanguages() {
-    std::vector<std::string> out;
-    for (const QString& lang : QLocale().uiLanguages()) out.push_back(lang.toStdString());
-    return out;
+    return platform::userLanguages();
 }
 
 }  // namespace
@@ -197,6 +197,9 @@ bool Host::start() {
     commands_.setExecutor(&executor_);
     characters_ = std::make_unique<CharacterLibrary>(commands_);
     characters_->listen(*bus_);
+
+    // Every window (panel, dialogs) and the tray show the application's icon.
+    QApplication::setWindowIcon(QIcon(appIconPath()));
 
     // The hidden main window: never shown, no taskbar entry.
     mainWindow_ = std::make_unique<QWidget>(

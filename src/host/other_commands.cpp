@@ -43,11 +43,14 @@ CommandResult autostartGet() {
 }
 
 CommandResult autostartSet(const HostServices& host, bool enabled) {
-    fs::path exe;
-    std::string error;
-    if (enabled && (!host.executablePath || !host.executablePath(exe, error)))
-        return CommandResult::fail(error);
-    error = platform::setAutostart(enabled, exe);
+    // Asked for only once the entry's location is open; an empty path is a failure too,
+    // and every failure carries a message.
+    auto exe = [&host](fs::path& path, std::string& error) {
+        if (host.executablePath && host.executablePath(path, error) && !path.empty()) return true;
+        if (error.empty()) error = systemErrorText(ENOENT);
+        return false;
+    };
+    std::string error = platform::setAutostart(enabled, exe);
     if (!error.empty()) return CommandResult::fail(error);
     return CommandResult::ok(nullptr);
 }

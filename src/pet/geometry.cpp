@@ -71,8 +71,13 @@ void refreshBounds(Pet& p) {
 }
 
 void updateWindowPosition(Pet& p) {
-    auto rounded =
-        std::pair{static_cast<int>(roundHalfUp(p.x)), static_cast<int>(roundHalfUp(p.y))};
+    auto px = pixelOf(p.x), py = pixelOf(p.y);
+    if (!px || !py) {
+        // Nothing sane to show: the window stays where it was.
+        p.io.log("setPosition:", "posición no finita");
+        return;
+    }
+    auto rounded = std::pair{*px, *py};
     if (p.moveOutstanding || p.lastSent == rounded) return;
     p.lastSent = rounded;
     p.moveOutstanding = true;

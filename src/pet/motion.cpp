@@ -4,6 +4,7 @@
 #include "pet/drawing.h"
 #include "pet/platforms.h"
 #include "pet/rules.h"
+#include "pet/social.h"
 #include "pet/speech.h"
 #include "pet/state_machine.h"
 
@@ -53,7 +54,9 @@ void walkStep(Pet& p, double dt, double floorLevel) {
 void chaseStep(Pet& p, double now, double dt, double floorLevel) {
     p.y = floorLevel;
     auto it = p.chaseTarget ? p.others.find(*p.chaseTarget) : p.others.end();
-    if (it == p.others.end() || now >= p.chaseEndsAt || it->second.surface != "floor") {
+    // A target that climbed onto a window or is carried in the air is out of reach: the
+    // chase ends by the same rule that made it a neighbour.
+    if (it == p.others.end() || now >= p.chaseEndsAt || !isNeighbour(p, it->second)) {
         p.chaseTarget.reset();
         pickNextState(p, now);
         return;

@@ -10,6 +10,7 @@
 #include "pet/timer_group.h"
 #include "model/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -165,6 +166,14 @@ struct Pet {
 // Rounds halves toward positive infinity.
 inline double roundHalfUp(double v) {
     return std::floor(v + 0.5);
+}
+
+// A position in whole pixels: rounded halves up and kept far inside int's range; none for a
+// value that is not finite, whose conversion to int would be undefined.
+inline std::optional<int> pixelOf(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    constexpr double LIMIT = 1e9;
+    return static_cast<int>(std::clamp(roundHalfUp(v), -LIMIT, LIMIT));
 }
 
 }  // namespace trundle

@@ -12,11 +12,15 @@
 #include "model/events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace trundle {
 
 namespace {
+
+// The pull of a character that names none (or an unusable one), logical px/s².
+constexpr double DEFAULT_GRAVITY = 2000;
 
 CharacterLoader hostLoader(const CommandTable* commands) {
     return [commands](const std::string& id, std::string& error) -> CharacterPtr {
@@ -27,6 +31,19 @@ CharacterLoader hostLoader(const CommandTable* commands) {
         auto loaded = loadCharacter(*commands, id, error);
         return loaded ? std::make_shared<const Character>(std::move(*loaded)) : nullptr;
     };
+}
+
+// A start parameter's number: the controller hands numbers over as text ("700", "-1");
+// a plain JSON number is taken too. Anything else, or a non-finite value, is absent.
+std::optional<double> startNumber(const Json& params, std::string_view key) {
+    const Json* m = member(params, key);
+    if (!m) return std::nullopt;
+    if (isFiniteNumber(*m)) return m->get<double>();
+    if (!m->is_string()) return std::nullopt;
+    const std::string& text = m->get_ref<const std::string&>();
+    auto parsed = parseJson(text);
+    if (!parsed || !isFiniteNumber(*parsed)) return std::nullopt;
+    return parsed->get<double>();
 }
 
 }  // namespace
@@ -94,6 +111,12 @@ void PetRole::applyCharacter(const std::string& id) {
     std::string error;
     CharacterPtr loaded = load(id, error);
     if (!loaded) throw std::runtime_error(error);
+    // Falls and hops need a pull downwards: zero gives NaN, a negative one never lands.
+    if (!(std::isfinite(loaded->gravity) && loaded->gravity > 0)) {
+        env_.logger()("Gravedad:", id + ": " + numberText(loaded->gravity) + ", se usa " +
+                                       numberText(DEFAULT_GRAVITY));
+        loaded->gravity = DEFAULT_GRAVITY;
+    }
     Pet& p = pet_;
     double shown = loaded->size * p.settings.size * p.settings.sizeFactorOf(id);
     int side = sidePx(shown, p.dpr);
@@ -134,16 +157,16 @@ void PetRole::start(const Available& available) {
     listen();
     applyCharacter(p.selectedId);
     applyLayer(p);
-    if (auto x = numberAt(params, "x")) {
+    if (auto x = startNumber(params, "x")) {
         p.x = std::clamp(*x, p.bounds->minX, std::max(p.bounds->minX, p.bounds->maxX));
-        if (auto dir = numberAt(params, "dir"); dir && (*dir == 1 || *dir == -1))
+        if (auto dir = startNumber(params, "dir"); dir && (*dir == 1 || *dir == -1))
             p.dir = static_cast<int>(*dir);
         if (behaviorNamed(p, "walk")) {
             p.stateEndsAt = env_.clock->now() + 1500;
             setState(p, "walk");
         }
     }
-    int px = static_cast<int>(roundHalfUp(p.x)), py = static_cast<int>(roundHalfUp(p.y));
+    int px = pixelOf(p.x).value_or(0), py = pixelOf(p.y).value_or(0);
     p.lastSent = std::pair{px, py};
     PointI at = windowPos(p, px, py);
     env_.window->setPosition(at.x, at.y);
@@ -151,8 +174,8 @@ void PetRole::start(const Available& available) {
     if (!p.settings.hidden) env_.window->show();
 }
 
-void PetRole::frame(double now) {
-    if (!closed_) tick(pet_, now);
+bool PetRole::frame(double now) {
+    return !closed_ && tick(pet_, now);
 }
 
 void PetRole::pointerPress(PointerButton button, double x, double y) {
@@ -173,6 +196,10 @@ void PetRole::pointerRelease() {
 
 void PetRole::contextMenuRequest(double x, double y) {
     if (!closed_) requestContextMenu(pet_, {x, y});
+}
+
+void PetRole::closeRequested() {
+    if (!closed_ && runMenuAction(pet_, "bye")) closed_ = true;
 }
 
 std::unique_ptr<PetRole> runCharacter(RoleEnv& env, const Available& available,

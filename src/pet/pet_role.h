@@ -40,14 +40,18 @@ class PetRole : public Role {
     PetRole(const PetRole&) = delete;
     PetRole& operator=(const PetRole&) = delete;
 
-    // Once per display frame, with the role's clock.
-    void frame(double now);
+    // Once per display frame, with the role's clock; false when the frame was skipped (the
+    // saver cap, or a closed pet).
+    bool frame(double now);
     // Pointer input in physical screen pixels; the pointer is captured between press and
     // release, and a lost capture counts as a release.
     void pointerPress(PointerButton button, double x, double y);
     void pointerMove(double x, double y);
     void pointerRelease();
     void contextMenuRequest(double x, double y);
+    // The window was closed from outside (the window manager's close): the pet leaves the
+    // roster as through its own "bye".
+    void closeRequested();
 
     DrawCommand drawing() const { return drawCommand(pet_); }
     const BubbleState& bubble() const { return pet_.bubble; }

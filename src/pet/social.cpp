@@ -63,8 +63,11 @@ void chatterTick(Pet& p, double now) {
 
 void reportSelf(Pet& p, double now) {
     if (!p.settings.social || now - p.lastReportAt < 400) return;
-    std::string signature = std::to_string(static_cast<long long>(roundHalfUp(p.x))) + "|" +
-                            std::to_string(static_cast<long long>(roundHalfUp(p.y))) + "|" +
+    auto text = [](double v) {
+        auto px = pixelOf(v);
+        return px ? std::to_string(*px) : std::string("-");
+    };
+    std::string signature = text(p.x) + "|" + text(p.y) + "|" +
                             p.surface + "|" + standingText(p.standingId);
     if (signature == p.lastSignature && now - p.lastReportAt < 1500) return;
     p.lastSignature = std::move(signature);
@@ -112,8 +115,7 @@ void socialTick(Pet& p, double now) {
     const OtherPet* other = nullptr;
     double gap = 0;
     for (const auto& [label, o] : p.others) {
-        if (o.surface != "floor" || o.standing != p.standingId) continue;
-        if (!(std::abs(o.y - p.y) < 0.4 * p.sizePx)) continue;
+        if (!isNeighbour(p, o)) continue;
         double d = std::abs(o.x - p.x);
         if (!other || d < gap) nearest = &label, other = &o, gap = d;
     }
@@ -155,6 +157,11 @@ void receiveReminder(Pet& p, const Json& payload) {
         return;
     }
     sayReminder(p, *text);
+}
+
+bool isNeighbour(const Pet& p, const OtherPet& other) {
+    return other.surface == "floor" && other.standing == p.standingId &&
+           std::abs(other.y - p.y) < 0.4 * p.sizePx;
 }
 
 void littleJump(Pet& p) {

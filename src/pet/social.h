@@ -15,4 +15,8 @@ void receiveReminder(Pet& p, const Json& payload);
 
 void littleJump(Pet& p);
 
+// Whether another pet counts as this one's neighbour: on the floor, standing on the same
+// surface (the work area's floor or the same window) and at about the same height.
+bool isNeighbour(const Pet& p, const OtherPet& other);
+
 }  // namespace trundle

@@ -54,9 +54,13 @@ void stepSequence(Pet& p, double now) {
 
 }  // namespace
 
-void tick(Pet& p, double now) {
-    if (!p.character || !p.bounds) return;
-    if (p.settings.saver && now - p.lastFrameAt < SAVER_FRAME_MS) return;
+bool frameDue(const Pet& p, double now) {
+    return !p.settings.saver || now - p.lastFrameAt >= SAVER_FRAME_MS - SAVER_SLACK_MS;
+}
+
+bool tick(Pet& p, double now) {
+    if (!p.character || !p.bounds) return false;
+    if (!frameDue(p, now)) return false;
     p.lastFrameAt = now;
     double dt = std::min(MAX_STEP_SECONDS, std::max(0.0, (now - p.last) / 1000));
     p.last = now;
@@ -64,7 +68,7 @@ void tick(Pet& p, double now) {
     if ((p.settings.paused || p.settings.hidden) && !isHolding(p)) {
         if (!p.pausedSince) p.pausedSince = now;
         updateClickThrough(p);
-        return;
+        return true;
     }
     if (p.pausedSince) {
         double paused = now - *p.pausedSince;
@@ -81,6 +85,7 @@ void tick(Pet& p, double now) {
     motionStep(p, now, dt);
     updateWindowPosition(p);
     updateClickThrough(p);
+    return true;
 }
 
 }  // namespace trundle

@@ -2,6 +2,7 @@
 
 #include "pet/drawing.h"
 #include "pet/geometry.h"
+#include "pet/interaction.h"
 #include "pet/rules.h"
 #include "pet/state_machine.h"
 
@@ -49,6 +50,9 @@ void applySettings(Pet& p, const Json& payload) {
     mergeSettings(p.settings, payload);
     applyLayer(p);
     if (p.settings.hidden != wasHidden) {
+        // A hidden window loses the pointer's capture and never hears the button go up: a
+        // held pet drops as on a release instead of hanging where it was carried.
+        if (p.settings.hidden && p.state == "grab") releasePet(p);
         try {
             if (p.settings.hidden)
                 p.io.window->hide();

@@ -172,6 +172,11 @@ void Controller::restorePets() {
     }
     if (settings_.startWith == "none") {
         list = Json::array();
+    } else if (available_.empty()) {
+        // Every character may have gone (an upgrade that left no valid definition): no pet,
+        // and "pets" is stored empty by changed() below.
+        env_.logger()("Personajes:", "no queda ninguno disponible");
+        list = Json::array();
     } else if (!list.is_array() || list.empty()) {
         list = Json::array({available_.front().id});
     }

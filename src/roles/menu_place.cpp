@@ -7,8 +7,11 @@ namespace trundle {
 
 namespace {
 
+// Payload numbers may be anything JSON holds: a value outside int's range (or not finite)
+// would make the conversion undefined.
 int roundHalfUp(double v) {
-    return static_cast<int>(std::floor(v + 0.5));
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(std::floor(v + 0.5), -1e9, 1e9));
 }
 
 }  // namespace

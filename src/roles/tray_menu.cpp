@@ -56,6 +56,7 @@ void ControllerTray::create() {
     try {
         facility_.create(TRAY_ID, TRAY_TOOLTIP, menu, std::move(callbacks));
         created_ = true;
+        shown_ = menu;
     } catch (const std::exception& e) {
         // Without an icon the pets, the hotkeys and the panel still work.
         log_("Bandeja:", e.what());
@@ -64,8 +65,11 @@ void ControllerTray::create() {
 
 void ControllerTray::rebuild() {
     if (!controller_ || !created_) return;
-    facility_.setMenu(TRAY_ID, buildMenu(controller_->available(), controller_->roster(),
-                                         controller_->settings(), text_));
+    TrayMenu menu =
+        buildMenu(controller_->available(), controller_->roster(), controller_->settings(), text_);
+    if (menu == shown_) return;
+    facility_.setMenu(TRAY_ID, menu);
+    shown_ = std::move(menu);
 }
 
 void ControllerTray::click() {

@@ -57,6 +57,9 @@ class ControllerTray {
     void fillHooks(ControllerHooks& hooks);
 
     void create();
+    // Builds the menu again and hands it to the icon only when it differs from the one shown:
+    // the hiding poll re-sends the settings record every 1.5 s while hidden, and replacing
+    // the native menu each time would close it under the user's pointer.
     void rebuild();
     void runAction(const std::string& id);
     void click();
@@ -70,6 +73,7 @@ class ControllerTray {
     RoleLog log_;
     Controller* controller_ = nullptr;
     bool created_ = false;
+    TrayMenu shown_;  // the model the icon's menu was last built from
 };
 
 }  // namespace trundle

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace trundle {
@@ -144,11 +145,22 @@ std::unique_ptr<AudioOutput> createAudioOutput() {
     return std::make_unique<QtAudioOutput>(device, format);
 }
 
-AudioOutput* LazyAudioOutput::device() const {
-    if (!tried_) {
-        tried_ = true;
-        device_ = createAudioOutput();
+LazyAudioOutput::LazyAudioOutput(Opener open, Clock clock)
+    : open_(open ? std::move(open) : Opener(createAudioOutput)), clock_(std::move(clock)) {
+    if (!clock_) {
+        clock_ = [] {
+            using namespace std::chrono;
+            return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+        };
     }
+}
+
+AudioOutput* LazyAudioOutput::device() const {
+    if (device_) return device_.get();
+    double now = clock_();
+    if (triedAt_ && now - *triedAt_ < AUDIO_RETRY_MS) return nullptr;
+    triedAt_ = now;
+    device_ = open_();
     return device_.get();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace trundle {
@@ -51,15 +52,26 @@ QAudioFormat chooseAudioFormat(const QAudioDevice& device);
 std::unique_ptr<AudioOutput> createAudioOutput();
 
 // Opens the device the first time something plays, so a silent session never opens one.
+// Without a device a later sound tries again, at most once per AUDIO_RETRY_MS, so headphones
+// plugged in or a sound server started later are heard.
 class LazyAudioOutput final : public AudioOutput {
   public:
+    static constexpr double AUDIO_RETRY_MS = 5000;
+    using Opener = std::function<std::unique_ptr<AudioOutput>()>;
+    using Clock = std::function<double()>;  // monotonic milliseconds
+
+    // Defaults: createAudioOutput and a steady clock.
+    explicit LazyAudioOutput(Opener open = {}, Clock clock = {});
+
     int sampleRate() const override;
     void play(std::vector<float> samples) override;
 
   private:
     AudioOutput* device() const;
+    Opener open_;
+    Clock clock_;
     mutable std::unique_ptr<AudioOutput> device_;
-    mutable bool tried_ = false;
+    mutable std::optional<double> triedAt_;
 };
 
 }  // namespace trundle

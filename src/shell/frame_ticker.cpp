@@ -30,7 +30,7 @@ FrameTicker::FrameTicker() {
 
 FrameTicker::Id FrameTicker::subscribe(double intervalMs, std::function<void(double)> onFrame) {
     Id id = next_++;
-    subs_[id] = Sub{intervalMs, -1e18, std::move(onFrame)};
+    subs_[id] = Sub{intervalMs, std::move(onFrame)};
     retime();
     return id;
 }
@@ -61,14 +61,10 @@ void FrameTicker::retime() {
 void FrameTicker::tick() {
     double now = static_cast<double>(clock().nsecsElapsed()) / 1e6;
     std::vector<Id> due;
-    for (auto& [id, s] : subs_) {
-        // A little slack so a 16 ms subscriber on a 16 ms timer is not skipped by jitter.
-        if (now - s.last >= s.interval - 4) due.push_back(id);
-    }
+    for (const auto& [id, s] : subs_) due.push_back(id);
     for (Id id : due) {
         auto it = subs_.find(id);
         if (it == subs_.end()) continue;
-        it->second.last = now;
         auto fn = it->second.fn;  // the callback may unsubscribe
         fn(now);
     }

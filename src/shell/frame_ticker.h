@@ -1,5 +1,8 @@
 // One timer drives every frame loop of the process: fewer wake-ups than a timer per window.
-// Each subscriber asks for a minimum interval (16 ms for display rate, 48 ms in saver mode).
+// Each subscriber asks for an interval (16 ms for display rate, 48 ms in saver mode); the
+// timer runs at the shortest one asked and every subscriber hears every tick. Which ticks a
+// subscriber acts on is its own rule (a pet's saver cap lives in the engine), so no second
+// rule on another clock drops a frame that came a little early.
 #pragma once
 
 #include <QObject>
@@ -26,7 +29,6 @@ class FrameTicker : public QObject {
 
     struct Sub {
         double interval;
-        double last = -1e18;
         std::function<void(double)> fn;
     };
     QTimer timer_;

@@ -87,6 +87,7 @@ class QtMenuView : public MenuView, public QObject {
         root_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         root_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         root_->setWidgetResizable(true);
+        root_->setVerticalScrollBar(new MenuScrollBar(&look_));
         root_->viewport()->setAutoFillBackground(false);
         root_->installEventFilter(this);
         layout->addWidget(root_);

@@ -34,7 +34,7 @@ QPushButton#menuItem, QPushButton#menuGroup {
     border-top-left-radius: 8px 3px; border-top-right-radius: 3px 9px;
     border-bottom-right-radius: 9px 3px; border-bottom-left-radius: 3px 8px; }
 QPushButton#menuItem:hover, QPushButton#menuGroup:hover { background: #fff3b0; }
-QScrollBar:vertical { background: #fffef8; border-left: 2px dashed #6b6b6b; }
+QScrollBar:vertical { background: #fffef8; }
 QScrollBar::handle:vertical { background: #4a4a4a;
     border-top-left-radius: 8px 3px; border-top-right-radius: 3px 9px;
     border-bottom-right-radius: 9px 3px; border-bottom-left-radius: 3px 8px; }
@@ -116,6 +116,7 @@ MenuLook menuLook(const std::string& theme, bool dark, bool glassSolid) {
     if (theme == "notebook") {
         look.styleSheet += NOTEBOOK;
         look.separator = QPen(QColor(0x6B6B6B), 1.5, Qt::DashLine, Qt::FlatCap);
+        look.trackLine = QPen(QColor(0x6B6B6B), 1.5, Qt::DashLine, Qt::FlatCap);
     } else if (theme == "pixel") {
         look.styleSheet += PIXEL;
         look.separator = QPen(QColor(0x0B0A18), 3, Qt::SolidLine, Qt::FlatCap);
@@ -128,6 +129,16 @@ MenuLook menuLook(const std::string& theme, bool dark, bool glassSolid) {
         look.separator = QPen(QColor(190, 150, 255, 102), 1, Qt::SolidLine, Qt::FlatCap);
     }
     return look;
+}
+
+void MenuScrollBar::paintEvent(QPaintEvent* e) {
+    QScrollBar::paintEvent(e);
+    if (!look_ || !look_->trackLine) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(*look_->trackLine);
+    double x = look_->trackLine->widthF() / 2.0;  // the line's left edge on the bar's edge
+    p.drawLine(QPointF(x, 0), QPointF(x, height()));
 }
 
 void paintMenuBackground(QPainter& p, const QRect& r, const MenuLook& look) {

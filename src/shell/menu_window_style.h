@@ -5,8 +5,10 @@
 #include "shell/themes.h"
 
 #include <QPen>
+#include <QScrollBar>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -24,9 +26,24 @@ struct MenuLook {
     QPen separator;           // drawn along the middle of the separator widget
     int separatorMargin = 4;  // above and below the line
     int scrollBarWidth = 12;
+    // A line along the scroll track's left side, painted over the style sheet's track
+    // (style sheets only draw whole-pixel borders); none when the theme has no such line.
+    std::optional<QPen> trackLine;
 };
 
 MenuLook menuLook(const std::string& theme, bool dark, bool glassSolid);
+
+// The menu's vertical scroll bar: the style sheet's look plus the look's track line.
+class MenuScrollBar : public QScrollBar {
+  public:
+    explicit MenuScrollBar(const MenuLook* look) : QScrollBar(Qt::Vertical), look_(look) {}
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    const MenuLook* look_;
+};
 
 // Paints the window under the root: background colour, gradient, grid or nothing (glass
 // over its backdrop), and the galaxy's inner glow.

@@ -5,6 +5,8 @@
 #include "shell/role_window.h"
 #include "shell/sprite_paint.h"
 
+#include <QCloseEvent>
+#include <QObject>
 #include <QPainter>
 
 #include <algorithm>
@@ -24,6 +26,24 @@ PointerButton buttonOf(Qt::MouseButton b) {
     return PointerButton::Other;
 }
 
+// A close from outside (the window manager's close button or request) removes the pet the
+// way its own "bye" does, instead of leaving a hidden window in the roster.
+class CloseFilter : public QObject {
+  public:
+    explicit CloseFilter(PetRole& role) : role_(role) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close) return false;
+        e->ignore();  // the window stays until the controller's destroy
+        role_.closeRequested();
+        return true;
+    }
+
+  private:
+    PetRole& role_;
+};
+
 }  // namespace
 
 PetView::PetView(RoleWindow& window, PetRole& role)
@@ -39,19 +59,24 @@ PetView::PetView(RoleWindow& window, PetRole& role)
     };
     window_.pointer.contextMenu = [this](PointI s) { role_.contextMenuRequest(s.x, s.y); };
     ticker_ = FrameTicker::instance().subscribe(FRAME_MS, [this](double) { onFrame(); });
+    closeFilter_ = std::make_unique<CloseFilter>(role_);
+    window_.installEventFilter(closeFilter_.get());
 }
 
 PetView::~PetView() {
     FrameTicker::instance().unsubscribe(ticker_);
+    window_.removeEventFilter(closeFilter_.get());
     window_.paintHook = nullptr;
     window_.pointer = {};
 }
 
 void PetView::onFrame() {
     const RoleEnv& env = role_.env();
-    role_.frame(env.clock->now());
+    bool processed = role_.frame(env.clock->now());
+    // The engine decides which frames count (the saver cap); the ticker only wakes it up.
     FrameTicker::instance().setInterval(ticker_,
                                         role_.pet().settings.saver ? SAVER_FRAME_MS : FRAME_MS);
+    if (!processed) return;
 
     DrawCommand cmd = role_.drawing();
     const BubbleState& b = role_.bubble();

@@ -9,7 +9,10 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class QObject;
 
 namespace trundle {
 
@@ -45,6 +48,7 @@ class PetView {
     RoleWindow& window_;
     PetRole& role_;
     FrameTicker::Id ticker_ = 0;
+    std::unique_ptr<QObject> closeFilter_;
     Shown shown_;
     QFont font_;
 

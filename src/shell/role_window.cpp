@@ -124,14 +124,32 @@ void RoleWindow::setPosition(int x, int y) {
 }
 
 void RoleWindow::dropDirectMoves() {
-    if (movedDirect_) platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
+    if (movedDirect_) {
+        platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
+        nativeStale_ = true;
+    }
     movedDirect_ = false;
+}
+
+void RoleWindow::resyncNative() {
+    // After direct moves Qt's window still believes in the place before them. Where Qt's new
+    // place equals that one, Qt sees no move and the system keeps the window where the last
+    // direct move left it (a hidden pet that landed where it was picked up would show in the
+    // air): the position is asked for again, by way of a neighbouring one.
+    if (!nativeStale_) return;
+    nativeStale_ = false;
+    QWindow* w = windowHandle();
+    if (!w) return;
+    QPoint at = QWidget::pos();
+    w->setPosition(at + QPoint(1, 0));
+    w->setPosition(at);
 }
 
 void RoleWindow::moveQt() {
     dropDirectMoves();
     placedAt_ = toLogical(nativeOrigin());
     move(placedAt_);
+    if (QWidget::isVisible()) resyncNative();
 }
 
 void RoleWindow::syncQtPosition() {
@@ -177,6 +195,7 @@ void RoleWindow::repaintArea(const QRectF& logical) {
 
 void RoleWindow::show() {
     syncQtPosition();
+    resyncNative();
     QWidget::show();
     // Mapping leaves the stacking as it was; the window manager may have moved on meanwhile.
     if (unmanaged_) platform::restackLayers();

@@ -88,6 +88,8 @@ class RoleWindow : public QWidget, public Window {
     QPoint placedAt_{INT_MIN, INT_MIN};  // Qt's position and size as this window last set them
     QSize placedSize_;
     bool movedDirect_ = false;  // the last move skipped Qt, which may not know the place
+    bool nativeStale_ = false;  // direct moves happened since Qt last placed the window
+    void resyncNative();
     bool unmanaged_ = false;    // the window manager leaves this window alone; we stack it
 };
 

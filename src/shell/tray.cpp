@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 
 #include <map>
+#include <optional>
 
 namespace trundle {
 
@@ -14,6 +15,8 @@ struct Icon {
     std::unique_ptr<QSystemTrayIcon> icon;
     std::unique_ptr<QMenu> menu;  // Qt leaves the context menu's ownership to us
     TrayFacility::Callbacks callbacks;
+    std::optional<TrayMenu> pending;  // waits for the open menu to close
+    bool waiting = false;
     // The menu may be the one emitting the action that got us here: it goes later.
     ~Icon() {
         if (menu) menu.release()->deleteLater();
@@ -24,6 +27,31 @@ std::map<std::string, std::unique_ptr<Icon>>& registry() {
     // Like the system's own tray, one table of icons per process.
     static std::map<std::string, std::unique_ptr<Icon>> icons;
     return icons;
+}
+
+void install(Icon& entry, const TrayMenu& model) {
+    auto menu = std::make_unique<QMenu>();
+    Icon* raw = &entry;
+    auto onItem = [raw](const std::string& itemId) {
+        if (raw->callbacks.item) raw->callbacks.item(itemId);
+    };
+    fillNativeMenu(*menu, model, onItem);
+    entry.icon->setContextMenu(menu.get());
+    if (entry.menu) entry.menu.release()->deleteLater();  // may be the menu now emitting
+    entry.menu = std::move(menu);
+}
+
+// Once the open menu has closed, the model that came meanwhile takes its place.
+void installPending(const std::string& id) {
+    auto& icons = registry();
+    auto it = icons.find(id);
+    if (it == icons.end()) return;
+    Icon& entry = *it->second;
+    entry.waiting = false;
+    if (!entry.pending) return;
+    TrayMenu model = std::move(*entry.pending);
+    entry.pending.reset();
+    install(entry, model);
 }
 
 }  // namespace
@@ -49,7 +77,19 @@ void fillNativeMenu(QMenu& menu, const TrayMenu& model,
 QtTray::QtTray(QIcon icon) : icon_(std::move(icon)) {}
 
 QtTray::~QtTray() {
-    for (const auto& id : ids_) remove(id);
+    // remove() takes the id out of ids_: walk a copy.
+    const std::vector<std::string> ids = ids_;
+    for (const auto& id : ids) remove(id);
+}
+
+QMenu* QtTray::menuOf(const std::string& id) {
+    auto& icons = registry();
+    auto it = icons.find(id);
+    return it == icons.end() ? nullptr : it->second->menu.get();
+}
+
+bool QtTray::registered(const std::string& id) {
+    return registry().count(id) > 0;
 }
 
 void QtTray::remove(const std::string& id) {
@@ -86,14 +126,19 @@ void QtTray::setMenu(const std::string& id, const TrayMenu& model) {
     auto it = icons.find(id);
     if (it == icons.end()) return;
     Icon& entry = *it->second;
-    auto menu = std::make_unique<QMenu>();
-    auto onItem = [&entry](const std::string& itemId) {
-        if (entry.callbacks.item) entry.callbacks.item(itemId);
-    };
-    fillNativeMenu(*menu, model, onItem);
-    entry.icon->setContextMenu(menu.get());
-    if (entry.menu) entry.menu.release()->deleteLater();  // may be the menu now emitting
-    entry.menu = std::move(menu);
+    if (entry.menu && entry.menu->isVisible()) {
+        // Replacing the menu now would close it under the pointer.
+        entry.pending = model;
+        if (!entry.waiting) {
+            entry.waiting = true;
+            QObject::connect(
+                entry.menu.get(), &QMenu::aboutToHide, entry.menu.get(),
+                [id] { installPending(id); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    entry.pending.reset();
+    install(entry, model);
 }
 
 }  // namespace trundle

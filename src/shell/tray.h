@@ -22,7 +22,12 @@ class QtTray : public TrayFacility {
     void remove(const std::string& id) override;
     void create(const std::string& id, const std::string& tooltip, const TrayMenu& menu,
                 Callbacks callbacks) override;
+    // A menu that is open keeps showing until it closes; the new one replaces it then.
     void setMenu(const std::string& id, const TrayMenu& menu) override;
+
+    // The native menu an icon shows now (nullptr without that icon).
+    static QMenu* menuOf(const std::string& id);
+    static bool registered(const std::string& id);
 
   private:
     QIcon icon_;

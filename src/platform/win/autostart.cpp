@@ -64,19 +64,32 @@ bool autostartEnabled(bool& enabled, std::string& error) {
     return true;
 }
 
-std::string setAutostart(bool enabled, const fs::path& exe) {
+std::string setAutostart(bool enabled, const ExecutableSource& exe) {
     HKEY key = nullptr;
     LSTATUS rc = RegOpenKeyExW(HKEY_CURRENT_USER, RUN_KEY, 0, KEY_SET_VALUE, &key);
     if (rc != ERROR_SUCCESS) return lastErrorText(static_cast<DWORD>(rc));
     std::wstring name = toWide(AUTOSTART_NAME);
     if (enabled) {
-        rc = writeText(key, name.c_str(), toWide(quotedExecutable(exe)));
+        fs::path path;
+        std::string error;
+        if (!exe || !exe(path, error)) {
+            RegCloseKey(key);
+            return error.empty() ? lastErrorText(ERROR_FILE_NOT_FOUND) : error;
+        }
+        rc = writeText(key, name.c_str(), toWide(quotedExecutable(path)));
     } else {
         rc = RegDeleteValueW(key, name.c_str());
         if (rc == ERROR_FILE_NOT_FOUND) rc = ERROR_SUCCESS;  // already gone counts as deleted
     }
     RegCloseKey(key);
     return rc == ERROR_SUCCESS ? std::string() : lastErrorText(static_cast<DWORD>(rc));
+}
+
+std::string setAutostart(bool enabled, const fs::path& exe) {
+    return setAutostart(enabled, [&exe](fs::path& out, std::string&) {
+        out = exe;
+        return true;
+    });
 }
 
 void maintainAutostart(const fs::path& exe) {

@@ -133,7 +133,7 @@ bool autostartEnabled(bool& enabled, std::string& error) {
     return true;
 }
 
-std::string setAutostart(bool enabled, const fs::path& exe) {
+std::string setAutostart(bool enabled, const ExecutableSource& exe) {
     fs::path dir;
     std::string error;
     if (!autostartDir(dir, error)) return error;
@@ -144,7 +144,16 @@ std::string setAutostart(bool enabled, const fs::path& exe) {
     }
     fs::create_directories(dir, ec);
     if (ec) return ec.message();
-    return writeFileAtomically(entryPath(dir), freshEntry(exe));
+    fs::path path;
+    if (!exe || !exe(path, error)) return error.empty() ? systemErrorText(ENOENT) : error;
+    return writeFileAtomically(entryPath(dir), freshEntry(path));
+}
+
+std::string setAutostart(bool enabled, const fs::path& exe) {
+    return setAutostart(enabled, [&exe](fs::path& out, std::string&) {
+        out = exe;
+        return true;
+    });
 }
 
 void maintainAutostart(const fs::path& exe) {

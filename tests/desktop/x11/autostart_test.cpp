@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace trundle {
 namespace {
@@ -150,6 +151,46 @@ TEST_F(XdgAutostart, WithoutXdgConfigHomeTheHomeConfigFolderIsUsed) {
     EXPECT_TRUE(
         fs::exists(dir_.path() / ".config" / "autostart" / "app.trundle.trundlings.desktop"));
     ::setenv("HOME", home.c_str(), 1);
+}
+
+// The entry's folder is opened before the executable is looked for, so when both fail the
+// answer names the folder; a path that cannot be found always comes with a message.
+TEST_F(XdgAutostart, FailuresOfTheFolderComeFirstAndAlwaysCarryAMessage) {
+    fs::path notAFolder = dir_.path() / "plain-file";
+    writeFileAtomically(notAFolder, "x");
+    std::error_code notADir = std::make_error_code(std::errc::not_a_directory);
+    struct Case {
+        const char* what;
+        bool folderBroken;
+        bool found;           // what the executable lookup answers
+        const char* exePath;  // the path it gives
+        const char* exeError;
+        std::string expected;  // empty: any non-empty message
+    } cases[] = {
+        {"folder and executable both fail", true, false, "", "exe-broken", notADir.message()},
+        {"only the executable fails", false, false, "", "exe-broken", "exe-broken"},
+        {"the executable fails without a message", false, false, "", "", ""},
+        {"the executable's path is empty", false, true, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("XDG_CONFIG_HOME", (c.folderBroken ? notAFolder : dir_.path()).c_str(), 1);
+        host_.executablePath = [&c](fs::path& exe, std::string& error) {
+            exe = c.exePath;
+            error = c.exeError;
+            return c.found;
+        };
+        CommandTable table;
+        registerOtherCommands(table, host_);
+        CommandResult r = table.invoke("autostart_set", Json{{"enabled", true}});
+        ASSERT_TRUE(r.failed());
+        if (c.expected.empty()) {
+            EXPECT_FALSE(r.error.empty());
+        } else {
+            EXPECT_EQ(r.error, c.expected);
+        }
+        EXPECT_FALSE(fs::exists(entry()));
+    }
 }
 
 }  // namespace
