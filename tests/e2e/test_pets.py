@@ -4,8 +4,13 @@ import json
 import time
 import unittest
 
-from e2e import (QUIET, WELCOMED, App, client_window, frame_top, screen_size, screenshot, sh, sprite_box,
-                 wait_for, with_settings)
+from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, screen_size, screenshot, sh,
+                 sprite_box, wait_for, with_settings, work_area)
+from sprites import Character, Shot, background, matches
+
+# Pets that walk a lot but stay on the floor and keep to themselves.
+LIVELY = {"speed": 2, "activity": "playful", "chatter": "off",
+          "abilities": {"climb": False, "split": False, "follow": False}}
 
 
 class PetsTest(unittest.TestCase):
@@ -30,8 +35,9 @@ class PetsTest(unittest.TestCase):
         self.assertEqual(len(pets), 1, pets)
         return next(iter(pets.items()))
 
-    def settle(self, app, wid, still_ms=400, timeout=8):
-        """Waits until the pet window stops moving for a moment; returns its geometry."""
+    def settle(self, app, wid, still_ms=400, timeout=20):
+        """Waits until the pet window stops moving for a moment; returns its geometry. Fails
+        when it never does: a test must not go on from a pet that is still on its way."""
         end = time.time() + timeout
         last = app.pets().get(wid)
         since = time.time()
@@ -40,9 +46,33 @@ class PetsTest(unittest.TestCase):
             g = app.pets().get(wid)
             if g != last:
                 last, since = g, time.time()
-            elif time.time() - since >= still_ms / 1000:
+            elif g is not None and time.time() - since >= still_ms / 1000:
                 return g
-        return last
+        self.fail(f"the pet never settled: it still moved {timeout} s later (last geometry {last})")
+
+    def sprite_on_screen(self, app, wid, characters, name, tries=15):
+        """Screenshots until one shot shows, in the pet's sprite square, a whole frame of one of
+        `characters` with the background around its ink; returns ({character id: [(frame,
+        mirrored, x)]}, the pet's horizontal move across the shot)."""
+        width, _ = screen_size()
+        for _ in range(tries):
+            g1 = app.pets().get(wid)
+            path = screenshot(name)
+            g2 = app.pets().get(wid)
+            if not g1 or not g2 or g1[1:] != g2[1:] or abs(g2[0] - g1[0]) > 60:
+                continue  # not on one floor line across the shot
+            (x1, y, side), (x2, _, _) = sprite_box(g1), sprite_box(g2)
+            lo, hi = min(x1, x2), max(x1, x2)
+            if lo < 0 or hi + side > width or y < 1:
+                continue
+            shot = Shot(path, lo, y - 1, hi - lo + side, side + 1)
+            bg = background(shot, lo, y, side)
+            found = {c.id: matches(shot, c, range(lo, hi + 1), y, side, bg) for c in characters}
+            if any(found.values()):
+                return found, g2[0] - g1[0]
+            time.sleep(0.1)
+        self.fail(f"no screenshot showed a frame of {[c.id for c in characters]} in the pet's square "
+                  f"(last: {path}, pet at {g2})")
 
     def carry(self, app, wid, to_x, to_y):
         """Picks the pet up by its body and lets go slowly with the pointer at a screen point:
@@ -64,19 +94,57 @@ class PetsTest(unittest.TestCase):
         _, screen_h = screen_size()
         self.assertEqual(g[1] + g[3], screen_h, "the sprite stands on the bottom of the work area")
         wait_for(lambda: app.store().get("pets") == '["bramble"]', what='"pets" stored')
-        path = screenshot("first-start.png")
-        self.assertTrue(path)
+        found, _ = self.sprite_on_screen(app, wid, [Character("bramble")], "first-start.png")
+        self.assertTrue(found["bramble"], "the window shows one of the character's frames")
+
+    def test_pet_is_drawn_from_its_frames_mirrored_the_way_it_walks(self):
+        app = self.start(with_settings(LIVELY))
+        wid, _ = self.one_pet(app)
+        _, height = screen_size()
+        # Near the left edge, so the pet soon walks both ways.
+        self.carry(app, wid, 64 + 30, height // 2)
+        bramble = Character("bramble")
+        face = -1 if bramble.facing == "left" else 1
+        ways = set()
+        end = time.time() + 60
+        while time.time() < end and ways != {-1, 1}:
+            found, move = self.sprite_on_screen(app, wid, [bramble], "walking.png")
+            mirrored = {m for _, m, _ in found["bramble"]}
+            if move == 0 or len(mirrored) != 1:
+                continue  # standing, or a frame that looks the same both ways
+            way = 1 if move > 0 else -1
+            self.assertEqual(mirrored.pop(), way * face < 0,
+                             ("drawn mirrored exactly when heading against the art", way, found["bramble"][:3]))
+            ways.add(way)
+        self.assertEqual(ways, {-1, 1}, "the drawing was checked walking both ways")
+
+    def test_a_roster_of_two_characters_shows_one_pet_of_each(self):
+        app = self.start(with_settings(QUIET, pets='["bramble","ember"]'))
+        pets = wait_for(lambda: (lambda p: p if len(p) == 2 else None)(app.pets()), what="two pet windows")
+        (a, ga), (b, gb) = pets.items()
+        xa, _, sa = sprite_box(self.settle(app, a))
+        xb, _, sb = sprite_box(self.settle(app, b))
+        if xa < xb + sb and xb < xa + sa:
+            # Overlapping sprites hide each other's pixels: carry one to the far side.
+            width, height = screen_size()
+            self.carry(app, b, 100 if xa > width // 2 else width - 100, height // 2)
+        chars = [Character("bramble"), Character("ember")]
+        shown = []
+        for wid in (a, b):
+            self.settle(app, wid)
+            found, _ = self.sprite_on_screen(app, wid, chars, "two-characters.png")
+            shown.append([c for c, hits in found.items() if hits])
+        self.assertEqual(sorted(shown), [["bramble"], ["ember"]], "each window shows its own character only")
 
     def test_pet_walks_and_turns_at_the_screen_edges(self):
-        settings = {"speed": 2, "activity": "playful", "chatter": "off",
-                    "abilities": {"climb": False, "split": False, "follow": False}}
-        app = self.start(with_settings(settings))
+        app = self.start(with_settings(LIVELY))
         wid, _ = self.one_pet(app)
         width, height = screen_size()
+        left, _, right, _ = work_area()
         # Dropped a little way from the left edge, so a walk reaches it soon whichever way the
         # pet turns first.
         self.carry(app, wid, 64 + 30, height // 2)
-        xs = []
+        xs, rights = [], []
         touched_edge_then_left = False
         end = time.time() + 90
         while time.time() < end and not touched_edge_then_left:
@@ -84,14 +152,21 @@ class PetsTest(unittest.TestCase):
             if g:
                 x, _, side = sprite_box(g)
                 xs.append(x)
-                at_edge = [i for i, v in enumerate(xs) if v <= 2 or v + side >= width - 2]
+                rights.append(x + side)
+                at_edge = [i for i, v in enumerate(xs) if v <= left + 2 or rights[i] >= right - 2]
                 if at_edge:
-                    edge_x = xs[at_edge[0]]
-                    touched_edge_then_left = any(abs(v - edge_x) > 40 for v in xs[at_edge[0]:])
+                    i = at_edge[0]
+                    # Away from that edge again, into the screen: not along or past it.
+                    if xs[i] <= left + 2:
+                        touched_edge_then_left = any(v > xs[i] + 40 for v in xs[i:])
+                    else:
+                        touched_edge_then_left = any(v < xs[i] - 40 for v in xs[i:])
             time.sleep(0.1)
         self.assertGreater(max(xs) - min(xs), 40, "the pet walked")
         self.assertTrue(touched_edge_then_left, ("the pet reached a screen edge and came back", xs[::10]))
         self.assertGreaterEqual(min(xs), 0, "never past the left edge")
+        self.assertGreaterEqual(min(xs), left, "never past the work area's left edge")
+        self.assertLessEqual(max(rights), right, "never past the work area's right edge")
 
     def test_quick_press_and_release_pats_the_pet(self):
         app = self.start(with_settings(QUIET))
