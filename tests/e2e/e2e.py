@@ -2,6 +2,7 @@
 driven with xdotool and observed through window geometry, the store file and screenshots."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -113,6 +114,22 @@ def work_area():
 
 def active_window():
     return sh("xdotool", "getactivewindow", check=False).strip()
+
+
+def stacked_above(upper, lower):
+    """Whether window `upper` lies above `lower` in the X server's own stacking of the root's
+    children (a managed window by the frame that holds it), which counts unmanaged windows too."""
+    def root_child(w):
+        while True:
+            out = sh("xwininfo", "-children", "-id", str(w))
+            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
+            root = int(re.search(r"Root window id: (0x[0-9a-f]+)", out).group(1), 16)
+            if parent == root:
+                return int(w)
+            w = parent
+
+    top_first = [int(x, 16) for x in re.findall(r"^\s+(0x[0-9a-f]+) ", sh("xwininfo", "-root", "-children"), re.M)]
+    return top_first.index(root_child(upper)) < top_first.index(root_child(lower))
 
 
 def screen_size():

@@ -1,6 +1,7 @@
 """What a pet window shows, read from a screenshot: a character's frames decoded with
 ImageMagick, scaled the way the program scales them (nearest neighbour), mirrored or not, and
 compared pixel by pixel with the screen."""
+import functools
 import json
 import os
 import subprocess
@@ -36,6 +37,12 @@ class Character:
             rows = [data[(offset + y) * width * 4:(offset + y) * width * 4 + w * 4] for y in range(h)]
             self.frames[name] = (w, h, b"".join(rows))
             offset += h
+
+
+@functools.lru_cache(maxsize=None)
+def character(char_id):
+    """A shipped character's frames, decoded once per run."""
+    return Character(char_id)
 
 
 def _axis(n, side, mirror):

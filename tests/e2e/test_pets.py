@@ -5,8 +5,8 @@ import time
 import unittest
 
 from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, screen_size, screenshot, sh,
-                 sprite_box, wait_for, with_settings, work_area)
-from sprites import Character, Shot, background, matches
+                 sprite_box, stacked_above, wait_for, with_settings, work_area)
+from sprites import Shot, background, character, matches
 
 # Pets that walk a lot but stay on the floor and keep to themselves.
 LIVELY = {"speed": 2, "activity": "playful", "chatter": "off",
@@ -74,6 +74,11 @@ class PetsTest(unittest.TestCase):
         self.fail(f"no screenshot showed a frame of {[c.id for c in characters]} in the pet's square "
                   f"(last: {path}, pet at {g2})")
 
+    def stacking(self):
+        """The window manager's client windows, bottom first."""
+        out = sh("xprop", "-root", "_NET_CLIENT_LIST_STACKING").split("#")[-1].replace(",", " ").split()
+        return [int(w, 16) for w in out]
+
     def carry(self, app, wid, to_x, to_y):
         """Picks the pet up by its body and lets go slowly with the pointer at a screen point:
         a plain drop."""
@@ -94,7 +99,7 @@ class PetsTest(unittest.TestCase):
         _, screen_h = screen_size()
         self.assertEqual(g[1] + g[3], screen_h, "the sprite stands on the bottom of the work area")
         wait_for(lambda: app.store().get("pets") == '["bramble"]', what='"pets" stored')
-        found, _ = self.sprite_on_screen(app, wid, [Character("bramble")], "first-start.png")
+        found, _ = self.sprite_on_screen(app, wid, [character("bramble")], "first-start.png")
         self.assertTrue(found["bramble"], "the window shows one of the character's frames")
 
     def test_pet_is_drawn_from_its_frames_mirrored_the_way_it_walks(self):
@@ -103,7 +108,7 @@ class PetsTest(unittest.TestCase):
         _, height = screen_size()
         # Near the left edge, so the pet soon walks both ways.
         self.carry(app, wid, 64 + 30, height // 2)
-        bramble = Character("bramble")
+        bramble = character("bramble")
         face = -1 if bramble.facing == "left" else 1
         ways = set()
         end = time.time() + 60
@@ -128,7 +133,7 @@ class PetsTest(unittest.TestCase):
             # Overlapping sprites hide each other's pixels: carry one to the far side.
             width, height = screen_size()
             self.carry(app, b, 100 if xa > width // 2 else width - 100, height // 2)
-        chars = [Character("bramble"), Character("ember")]
+        chars = [character("bramble"), character("ember")]
         shown = []
         for wid in (a, b):
             self.settle(app, wid)
@@ -216,13 +221,18 @@ class PetsTest(unittest.TestCase):
         # A client window under the top-left corner of the pet window (transparent pixels).
         proc, client = client_window("under", g[0] - 50, g[1] - 50, 200, 120)
         self.clients.append(proc)
-        sh("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        # Another window takes the focus, so only the click can make "under" the active one.
+        width, _ = screen_size()
+        other_proc, other = client_window("elsewhere", width - 220, 20, 200, 120)
+        self.clients.append(other_proc)
+        sh("xdotool", "windowactivate", "--sync", other)
+        wait_for(lambda: active_window() == other, what='"elsewhere" to be active before the click')
+        self.assertTrue(stacked_above(wid, client), "the pet window lies above the client")
         g = app.pets()[wid]
         sh("xdotool", "mousemove", str(g[0] + 20), str(g[1] + 20))
         time.sleep(0.4)
         sh("xdotool", "click", "1")
-        wait_for(lambda: sh("xdotool", "getactivewindow", check=False).strip() == client,
-                 what="the click to reach the window underneath")
+        wait_for(lambda: active_window() == client, what="the click to reach the window underneath")
         # An opaque pixel reaches the pet: pressing and moving carries it.
         x, y, side = sprite_box(self.settle(app, wid))
         sh("xdotool", "mousemove", str(x + side // 2), str(y + side * 3 // 4))
@@ -258,10 +268,13 @@ class PetsTest(unittest.TestCase):
         wid, g = self.one_pet(app)
         proc, client = client_window("cover", g[0], g[1], g[2], g[3])
         self.clients.append(proc)
-        sh("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        # The client is the active window, and the pet asks to come up: it must stay below.
+        sh("xdotool", "windowactivate", "--sync", client)
+        wait_for(lambda: active_window() == client, what='"cover" to be the active window')
+        sh("xdotool", "windowraise", str(wid))
         time.sleep(0.5)
-        stacking = sh("xprop", "-root", "_NET_CLIENT_LIST_STACKING").split("#")[-1].replace(",", " ").split()
-        order = [int(w, 16) for w in stacking]
+        self.assertFalse(stacked_above(wid, client), "the pet lies below the client window")
+        order = self.stacking()
         self.assertLess(order.index(int(wid)), order.index(int(client)), "the pet is below the client window")
 
     def test_restart_restores_the_stored_roster(self):
