@@ -116,20 +116,28 @@ def active_window():
     return sh("xdotool", "getactivewindow", check=False).strip()
 
 
+def top_level(w):
+    """The root's child that holds window w: its window manager frame, or w itself."""
+    while True:
+        out = sh("xwininfo", "-children", "-id", str(w))
+        parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
+        root = int(re.search(r"Root window id: (0x[0-9a-f]+)", out).group(1), 16)
+        if parent == root:
+            return int(w)
+        w = parent
+
+
 def stacked_above(upper, lower):
     """Whether window `upper` lies above `lower` in the X server's own stacking of the root's
     children (a managed window by the frame that holds it), which counts unmanaged windows too."""
-    def root_child(w):
-        while True:
-            out = sh("xwininfo", "-children", "-id", str(w))
-            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
-            root = int(re.search(r"Root window id: (0x[0-9a-f]+)", out).group(1), 16)
-            if parent == root:
-                return int(w)
-            w = parent
-
     top_first = [int(x, 16) for x in re.findall(r"^\s+(0x[0-9a-f]+) ", sh("xwininfo", "-root", "-children"), re.M)]
-    return top_first.index(root_child(upper)) < top_first.index(root_child(lower))
+    return top_first.index(top_level(upper)) < top_first.index(top_level(lower))
+
+
+def window_under_pointer():
+    """The top-level window that takes the pointer where it is (input shapes respected)."""
+    out = sh("xdotool", "getmouselocation", "--shell")
+    return int(dict(line.split("=", 1) for line in out.split())["WINDOW"])
 
 
 def screen_size():

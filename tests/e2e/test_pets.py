@@ -5,7 +5,8 @@ import time
 import unittest
 
 from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, screen_size, screenshot, sh,
-                 sprite_box, stacked_above, wait_for, with_settings, work_area)
+                 sprite_box, stacked_above, top_level, wait_for, window_under_pointer, with_settings,
+                 work_area)
 from sprites import Shot, background, character, matches
 
 # Pets that walk a lot but stay on the floor and keep to themselves.
@@ -99,6 +100,12 @@ class PetsTest(unittest.TestCase):
         _, screen_h = screen_size()
         self.assertEqual(g[1] + g[3], screen_h, "the sprite stands on the bottom of the work area")
         wait_for(lambda: app.store().get("pets") == '["bramble"]', what='"pets" stored')
+        # The welcome panel shows too; closed, it leaves the plain desktop behind the pet.
+        panel = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$",
+                                    check=False).split(), what="the welcome panel")[0]
+        sh("wmctrl", "-i", "-c", hex(int(panel)))
+        wait_for(lambda: not sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$", check=False).split(),
+                 what="the welcome panel to close")
         found, _ = self.sprite_on_screen(app, wid, [character("bramble")], "first-start.png")
         self.assertTrue(found["bramble"], "the window shows one of the character's frames")
 
@@ -230,7 +237,9 @@ class PetsTest(unittest.TestCase):
         self.assertTrue(stacked_above(wid, client), "the pet window lies above the client")
         g = app.pets()[wid]
         sh("xdotool", "mousemove", str(g[0] + 20), str(g[1] + 20))
-        time.sleep(0.4)
+        # The pet lets the pointer through once it has seen it over a clear pixel.
+        wait_for(lambda: window_under_pointer() == top_level(client),
+                 what="the pointer over a clear pixel to reach the window underneath")
         sh("xdotool", "click", "1")
         wait_for(lambda: active_window() == client, what="the click to reach the window underneath")
         # An opaque pixel reaches the pet: pressing and moving carries it.
