@@ -24,6 +24,7 @@ class Character:
             doc = json.load(f)
         self.id = char_id
         self.facing = doc.get("facing", "right")
+        self.animations = {k: list(a["frames"]) for k, a in doc["animations"].items()}
         names = sorted({n for a in doc["animations"].values() for n in a["frames"]})
         paths = [os.path.join(folder, n) for n in names]
         sizes = subprocess.run(["identify", "-format", "%w %h\n", *paths], check=True,

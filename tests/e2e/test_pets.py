@@ -51,17 +51,24 @@ class PetsTest(unittest.TestCase):
                 return g
         self.fail(f"the pet never settled: it still moved {timeout} s later (last geometry {last})")
 
-    def sprite_on_screen(self, app, wid, characters, name, tries=15):
-        """Screenshots until one shot shows, in the pet's sprite square, a whole frame of one of
-        `characters` with the background around its ink; returns ({character id: [(frame,
-        mirrored, x)]}, the pet's horizontal move across the shot)."""
+    def sprite_on_screen(self, app, wid, characters, name, timeout=60):
+        """Screenshots the pet standing on the floor until one shot shows, in its sprite square,
+        a whole frame of one of `characters` with the background around its ink; returns
+        ({character id: [(frame, mirrored, x)]}, the pet's horizontal move across the shot)."""
         width, _ = screen_size()
-        for _ in range(tries):
+        floor = work_area()[3]
+        end = time.time() + timeout
+        path, g2, shots = None, None, 0
+        while time.time() < end:
             g1 = app.pets().get(wid)
+            if not g1 or g1[1] + g1[3] != floor:
+                time.sleep(0.1)
+                continue  # climbing, falling or carried: drawn turned or in motion
             path = screenshot(name)
             g2 = app.pets().get(wid)
-            if not g1 or not g2 or g1[1:] != g2[1:] or abs(g2[0] - g1[0]) > 60:
+            if not g2 or g1[1:] != g2[1:] or abs(g2[0] - g1[0]) > 60:
                 continue  # not on one floor line across the shot
+            shots += 1
             (x1, y, side), (x2, _, _) = sprite_box(g1), sprite_box(g2)
             lo, hi = min(x1, x2), max(x1, x2)
             if lo < 0 or hi + side > width or y < 1:
@@ -72,8 +79,8 @@ class PetsTest(unittest.TestCase):
             if any(found.values()):
                 return found, g2[0] - g1[0]
             time.sleep(0.1)
-        self.fail(f"no screenshot showed a frame of {[c.id for c in characters]} in the pet's square "
-                  f"(last: {path}, pet at {g2})")
+        self.fail(f"none of {shots} screenshots of the pet on the floor showed a frame of "
+                  f"{[c.id for c in characters]} in its square (last: {path}, pet at {g2})")
 
     def stacking(self):
         """The window manager's client windows, bottom first."""
@@ -121,12 +128,14 @@ class PetsTest(unittest.TestCase):
         end = time.time() + 60
         while time.time() < end and ways != {-1, 1}:
             found, move = self.sprite_on_screen(app, wid, [bramble], "walking.png")
-            mirrored = {m for _, m, _ in found["bramble"]}
+            # Walking frames only: a walking pet moves the way it heads.
+            walking = [hit for hit in found["bramble"] if hit[0] in bramble.animations["walk"]]
+            mirrored = {m for _, m, _ in walking}
             if move == 0 or len(mirrored) != 1:
-                continue  # standing, or a frame that looks the same both ways
+                continue  # not walking, or a frame that looks the same both ways
             way = 1 if move > 0 else -1
             self.assertEqual(mirrored.pop(), way * face < 0,
-                             ("drawn mirrored exactly when heading against the art", way, found["bramble"][:3]))
+                             ("drawn mirrored exactly when heading against the art", way, walking[:3]))
             ways.add(way)
         self.assertEqual(ways, {-1, 1}, "the drawing was checked walking both ways")
 
