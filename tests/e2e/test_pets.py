@@ -4,8 +4,8 @@ import json
 import time
 import unittest
 
-from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, screen_size, screenshot, sh,
-                 sprite_box, stacked_above, top_level, wait_for, window_under_pointer, with_settings,
+from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, geometry, screen_size, screenshot,
+                 sh, sprite_box, stacked_above, top_level, wait_for, window_under_pointer, with_settings,
                  work_area)
 from sprites import Shot, background, character, matches
 
@@ -169,7 +169,7 @@ class PetsTest(unittest.TestCase):
         touched_edge_then_left = False
         end = time.time() + 90
         while time.time() < end and not touched_edge_then_left:
-            g = app.pets().get(wid)
+            g = geometry(wid)  # one query per sample: fine-grained enough to see the pet at an edge
             if g:
                 x, _, side = sprite_box(g)
                 xs.append(x)
@@ -182,7 +182,7 @@ class PetsTest(unittest.TestCase):
                         touched_edge_then_left = any(v > xs[i] + 40 for v in xs[i:])
                     else:
                         touched_edge_then_left = any(v < xs[i] - 40 for v in xs[i:])
-            time.sleep(0.1)
+            time.sleep(0.02)
         self.assertGreater(max(xs) - min(xs), 40, "the pet walked")
         self.assertTrue(touched_edge_then_left, ("the pet reached a screen edge and came back", xs[::10]))
         self.assertGreaterEqual(min(xs), 0, "never past the left edge")
