@@ -33,7 +33,7 @@ PY
     local pid=$!
     sleep 5  # start-up and character loading are not part of the steady state
     local shown
-    shown=$(xdotool search --onlyvisible --name '^Trundle$' 2>/dev/null | wc -l)
+    shown=$({ xdotool search --onlyvisible --name '^Trundle$' 2>/dev/null || true; } | wc -l)
     if [ "$shown" != 10 ]; then
         echo "saver $saver: $shown pet windows show, not 10: no measurement" >&2
         kill $pid; return 1
