@@ -62,8 +62,9 @@ class ControllerTest(unittest.TestCase):
     def moved(self, samples):
         return any(s != samples[0] for s in samples[1:])
 
-    def settle(self, app, still_ms=400, timeout=8):
-        """Waits until no pet window moves for a moment; returns the geometries."""
+    def settle(self, app, still_ms=400, timeout=20):
+        """Waits until no pet window moves for a moment; returns the geometries. Fails when
+        they never keep still: the test must not go on from pets still on their way."""
         end = time.time() + timeout
         last, since = app.pets(), time.time()
         while time.time() < end:
@@ -73,7 +74,7 @@ class ControllerTest(unittest.TestCase):
                 last, since = now, time.time()
             elif time.time() - since >= still_ms / 1000:
                 return now
-        return last
+        self.fail(f"the pets never settled: they still moved {timeout} s later (last geometries {last})")
 
     def open_menu(self, app, g):
         """Right-clicks the lower middle of a pet's sprite; returns (pointer, menu geometry)."""
