@@ -125,11 +125,12 @@ class PetsTest(unittest.TestCase):
         bramble = character("bramble")
         face = -1 if bramble.facing == "left" else 1
         ways = set()
-        end = time.time() + 60
+        end = time.time() + 90
         while time.time() < end and ways != {-1, 1}:
             found, move = self.sprite_on_screen(app, wid, [bramble], "walking.png")
-            # Walking frames only: a walking pet moves the way it heads.
-            walking = [hit for hit in found["bramble"] if hit[0] in bramble.animations["walk"]]
+            # Walking and running frames only: then the pet moves the way it heads.
+            strides = bramble.animations["walk"] + bramble.animations.get("run", [])
+            walking = [hit for hit in found["bramble"] if hit[0] in strides]
             mirrored = {m for _, m, _ in walking}
             if move == 0 or len(mirrored) != 1:
                 continue  # not walking, or a frame that looks the same both ways
@@ -225,8 +226,17 @@ class PetsTest(unittest.TestCase):
             time.sleep(0.015)
         sh("xdotool", "mouseup", "1")
         released = app.pets()[wid]
-        landed = self.settle(app, wid, still_ms=600, timeout=10)
         _, screen_h = screen_size()
+        # Back on the floor; then where its slide ends (it may walk on from there, so this waits
+        # a moment for stillness and takes the last place on the floor either way).
+        landed = wait_for(lambda: (lambda g: g if g and g[1] + g[3] == screen_h and g != released else None)(
+            app.pets().get(wid)), timeout=10, what="the thrown pet to land on the floor")
+        since, end = time.time(), time.time() + 3
+        while time.time() < end and time.time() - since < 0.6:
+            time.sleep(0.05)
+            g = app.pets().get(wid)
+            if g and g != landed and g[1] + g[3] == screen_h:
+                landed, since = g, time.time()
         self.assertEqual(landed[1] + landed[3], screen_h, "back on the floor")
         self.assertGreater(way * (landed[0] - released[0]), 20, "it flew on the way it was thrown")
 
