@@ -3,7 +3,7 @@
 #include "core/bus.h"
 #include "i18n/catalogue.h"
 #include "importer/import_flow.h"
-#include "roles/events.h"
+#include "model/events.h"
 #include "roles/start.h"
 #include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
