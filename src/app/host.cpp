@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "model/events.h"
 #include "roles/controller.h"
+#include "roles/monitors.h"
 #include "roles/start.h"
 #include "roles/tray_menu.h"
 #include "i18n/catalogue.h"
