@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,6 +19,12 @@ namespace fs = std::filesystem;
 using namespace trundle;
 
 constexpr int SIDE = 128;
+
+// A benchmark of work that failed would time the failure: stop the run with an error status.
+[[noreturn]] void giveUp(const std::string& why) {
+    std::fprintf(stderr, "frames_bench: %s\n", why.c_str());
+    std::exit(1);
+}
 constexpr int ANIMATIONS = 6;
 constexpr int FRAMES_PER_ANIMATION = 8;
 
@@ -100,10 +108,7 @@ void BM_LoadCharacter48Frames(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
         auto c = loadCharacter(store.table, "bench", error);
-        if (!c) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+        if (!c) giveUp("the character did not load: " + error);
         benchmark::DoNotOptimize(c->size);
     }
 }
@@ -118,7 +123,17 @@ void BM_Decode48Frames(benchmark::State& state) {
     std::vector<Bytes> pngs;
     for (int n = 0; n < ANIMATIONS * FRAMES_PER_ANIMATION; ++n) {
         Json args{{"id", "bench"}, {"file", "frame" + std::to_string(n) + ".png"}};
-        pngs.push_back(store.table.invoke("read_character_file", args).bytes);
+        CommandResult read = store.table.invoke("read_character_file", args);
+        if (read.failed() || read.bytes.empty()) {
+            giveUp("read_character_file failed: " + read.error);
+        }
+        pngs.push_back(std::move(read.bytes));
+    }
+    // Decoding nothing would be fast: every frame must come out whole before the timing.
+    for (const Bytes& b : pngs) {
+        std::string error;
+        auto f = decodeFrame(b, error);
+        if (!f || f->w != SIDE || f->h != SIDE) giveUp("a frame did not decode: " + error);
     }
     state.counters["bytes"] = 0;
     for (const Bytes& b : pngs) state.counters["bytes"] += static_cast<double>(b.size());
@@ -126,6 +141,7 @@ void BM_Decode48Frames(benchmark::State& state) {
         for (const Bytes& b : pngs) {
             std::string error;
             auto f = decodeFrame(b, error);
+            if (!f) giveUp("a frame did not decode: " + error);
             benchmark::DoNotOptimize(f);
         }
     }

@@ -10,8 +10,15 @@ core="$root/src/core/json.cpp $root/src/core/text.cpp"
 converter="$root/src/importer/actions.cpp $root/src/importer/animation_pick.cpp $root/src/importer/convert.cpp
   $root/src/importer/convert_extras.cpp $root/src/importer/japanese.cpp $root/src/importer/ticks.cpp
   $root/src/importer/xml_tree.cpp"
-clang++ $flags -o "$out/ticks_fuzz" "$root/fuzz/ticks_fuzz.cpp" $core $root/src/importer/ticks.cpp
-clang++ $flags -o "$out/convert_fuzz" "$root/fuzz/convert_fuzz.cpp" $core $converter
+# Two at a time (two cores): the two small targets one after the other beside the large one.
+{ clang++ $flags -o "$out/ticks_fuzz" "$root/fuzz/ticks_fuzz.cpp" $core $root/src/importer/ticks.cpp &&
+  clang++ $flags -o "$out/convert_fuzz" "$root/fuzz/convert_fuzz.cpp" $core $converter; } &
+small=$!
 clang++ $flags -o "$out/import_pack_fuzz" "$root/fuzz/import_pack_fuzz.cpp" $core "$root/src/core/atomic_file.cpp" "$root/src/core/commands.cpp" \
   "$root/src/host/pack_import.cpp" "$root/src/host/pack_staging.cpp" "$root/src/host/store_commands.cpp" "$root/src/importer/pack_names.cpp" \
-  $(pkg-config --cflags --libs libzip icu-uc)
+  $(pkg-config --cflags --libs libzip icu-uc) &
+large=$!
+status=0
+wait $small || status=1
+wait $large || status=1
+exit $status

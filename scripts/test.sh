@@ -6,4 +6,4 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 cd build
-ctest --output-on-failure -j2 "$@"
+ctest --output-on-failure --no-tests=error -j2 "$@"

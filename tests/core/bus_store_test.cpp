@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace trundle {
 namespace {
 
@@ -90,19 +92,13 @@ TEST(Store, FailedWriteKeepsThePreviousValue) {
     auto file = dir / "store.json";
     KeyValueStore store(file, loop);
     ASSERT_EQ(store.set("pets", "[1]", "main"), "");
-    // A folder where the temporary file should go makes the write fail midway.
-    std::vector<fs::path> blockers;
-    for (auto& e : fs::directory_iterator(dir.path())) (void)e;
-    fs::path ro = dir / "ro";
-    fs::create_directories(ro);
-    KeyValueStore broken(ro / "missing-dir" / "store.json", loop);
-    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+    // A store whose folder cannot exist: one of its parents is a plain file. Folder
+    // permissions would not stop root, which CI runs as; this fails for every user.
+    dir.write("blocker", "a file, not a folder");
+    KeyValueStore broken(dir / "blocker" / "missing-dir" / "store.json", loop);
     std::string err = broken.set("pets", "[2]", "main");
-    fs::permissions(ro, fs::perms::owner_all);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(err.empty());
-        EXPECT_FALSE(broken.get("pets").has_value());
-    }
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(broken.get("pets").has_value());
     // A write over an existing file that fails leaves the old file readable.
     fs::path target = dir / "store.json";
     std::string before;
@@ -112,6 +108,20 @@ TEST(Store, FailedWriteKeepsThePreviousValue) {
     EXPECT_FALSE(store.set("pets", "[3]", "main").empty());
     EXPECT_EQ(store.get("pets"), "[1]");
     fs::remove(target);
+}
+
+TEST(Store, FailedWriteIntoAReadOnlyFolderKeepsNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions; the file-parent case covers root";
+    testing::TempDir dir;
+    fake::Loop loop;
+    fs::path ro = dir / "ro";
+    fs::create_directories(ro);
+    KeyValueStore broken(ro / "missing-dir" / "store.json", loop);
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string err = broken.set("pets", "[2]", "main");
+    fs::permissions(ro, fs::perms::owner_all);
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(broken.get("pets").has_value());
 }
 
 TEST(Store, BrokenFileStartsEmptyAndIsReplacedOnWrite) {

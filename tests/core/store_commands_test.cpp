@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace trundle {
 namespace {
@@ -160,8 +164,36 @@ TEST_F(StoreCommands, BadJsonIsReportedBeforeTheFolderAndTouchesNothing) {
     EXPECT_EQ(missing.error, "missing: No such file or directory");
 }
 
+// Runs `body` with files limited to `bytes`: a write past that fails as on a full disk, for
+// root too (unlike folder permissions). The limit is lifted before anything else writes.
+template <class Body>
+void withFileSizeLimit(rlim_t bytes, Body body) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);  // fail the write instead of ending the process
+    rlimit small = before;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    body();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, oldHandler);
+}
+
 TEST_F(StoreCommands, FailedWriteKeepsTheOldDefinition) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    character("kit", "{\"old\":true}");
+    std::string bigger = "{\"new\":\"" + std::string(400, 'x') + "\"}";
+    CommandResult r = CommandResult::ok(nullptr);
+    withFileSizeLimit(64, [&] { r = writeCharacterJson(host, "kit", bigger, true); });
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.error, "File too large");
+    EXPECT_EQ(text(store() / "kit/character.json"), "{\"old\":true}");
+    for (const auto& e : fs::directory_iterator(store() / "kit"))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
+            << "the half-written temporary file is removed: " << e.path();
+}
+
+TEST_F(StoreCommands, FailedWriteIntoAReadOnlyFolderKeepsTheOldDefinition) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions; the file-size case covers root";
     character("kit", "{\"old\":true}");
     fs::permissions(store() / "kit", fs::perms::owner_read | fs::perms::owner_exec);
     auto r = writeCharacterJson(host, "kit", "{\"new\":true}", true);

@@ -2,6 +2,7 @@
 driven with xdotool and observed through window geometry, the store file and screenshots."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -53,7 +54,13 @@ class App:
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = dict(os.environ, XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=os.path.join(self.data_home, "config"),
                    XDG_RUNTIME_DIR=runtime)
+        self.env = env
         self.proc = subprocess.Popen([EXE], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def start_again(self, timeout=30):
+        """A second start of the program for the same user; returns its exit status."""
+        return subprocess.run([EXE], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=timeout).returncode
 
     def store(self):
         try:
@@ -96,6 +103,29 @@ def geometry(wid):
     if "X" not in vals:
         return None
     return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+
+def work_area():
+    """The root window's work area as (left, top, right, bottom)."""
+    out = sh("xprop", "-root", "_NET_WORKAREA").split("=")[-1].replace(",", " ").split()
+    x, y, w, h = (int(v) for v in out[:4])
+    return x, y, x + w, y + h
+
+
+def active_window():
+    return sh("xdotool", "getactivewindow", check=False).strip()
+
+
+def stacked_above(upper, lower):
+    """Whether window `upper` lies above `lower` in the X server's own stacking (see stacking)."""
+    order = stacking()
+    return order.index(top_level(upper)) > order.index(top_level(lower))
+
+
+def window_under_pointer():
+    """The top-level window that takes the pointer where it is (input shapes respected)."""
+    out = sh("xdotool", "getmouselocation", "--shell")
+    return int(dict(line.split("=", 1) for line in out.split())["WINDOW"])
 
 
 def screen_size():

@@ -8,6 +8,7 @@ from e2e import (QUIET, App, click_at, crop, key, pixel, screen_size, screenshot
                  wait_for, with_settings)
 
 MENU = "Trundlings menu"
+PANEL = "Trundlings"
 # Pets that walk a lot but stay on the floor and keep to themselves.
 LIVELY = {"activity": "playful", "chatter": "off", "speed": 2,
           "abilities": {"climb": False, "split": False, "follow": False}}
@@ -61,8 +62,9 @@ class ControllerTest(unittest.TestCase):
     def moved(self, samples):
         return any(s != samples[0] for s in samples[1:])
 
-    def settle(self, app, still_ms=400, timeout=8):
-        """Waits until no pet window moves for a moment; returns the geometries."""
+    def settle(self, app, still_ms=400, timeout=20):
+        """Waits until no pet window moves for a moment; returns the geometries. Fails when
+        they never keep still: the test must not go on from pets still on their way."""
         end = time.time() + timeout
         last, since = app.pets(), time.time()
         while time.time() < end:
@@ -72,7 +74,7 @@ class ControllerTest(unittest.TestCase):
                 last, since = now, time.time()
             elif time.time() - since >= still_ms / 1000:
                 return now
-        return last
+        self.fail(f"the pets never settled: they still moved {timeout} s later (last geometries {last})")
 
     def open_menu(self, app, g):
         """Right-clicks the lower middle of a pet's sprite; returns (pointer, menu geometry)."""
@@ -167,7 +169,18 @@ class ControllerTest(unittest.TestCase):
             target, other = b, a
         # On the floor the menu would pass the bottom of the screen: it opens upwards.
         pointer, menu = self.open_menu(app, pets[target])
-        crop(screenshot("context-menu.png"), *menu, "context-menu-crop.png")
+        # The menu is drawn: the default theme's surface fills most of it, its border frames
+        # it, and its lettering is there.
+        violet = {"border": "#d8cef3", "surface": "#ffffff", "text": "#241b3d"}
+
+        def drawn():
+            cut = crop(screenshot("context-menu.png"), *menu, "context-menu-crop.png")
+            counts = colour_counts(cut)
+            return counts if max(counts, key=counts.get) == violet["surface"] and \
+                counts.get(violet["border"], 0) > menu[2] and counts.get(violet["text"], 0) > 20 else None
+
+        drawn_counts = wait_for(drawn, timeout=5, step=0.2, what="the menu to be drawn in the default theme")
+        self.assertGreater(drawn_counts[violet["surface"]], menu[2] * menu[3] // 3, drawn_counts)
         self.assertNear((menu[0], menu[1]), self.expected_corner(pointer, menu), (pointer, menu))
         self.assertNear(menu[1] + menu[3], pointer[1], ("its bottom edge is at the pointer", menu))
         side = menu[0] if abs(menu[0] - pointer[0]) < abs(menu[0] + menu[2] - pointer[0]) else menu[0] + menu[2]
@@ -194,6 +207,15 @@ class ControllerTest(unittest.TestCase):
         wait_for(lambda: json.loads(app.store().get("pets", "[]")) == ["bramble"],
                  what='"pets" to lose one entry')
         self.assertEqual(set(app.pets()), {other}, "the other pet stays")
+
+    def test_a_second_start_opens_the_panel_of_the_running_program(self):
+        app = self.start(with_settings(QUIET, pets='["bramble"]'))
+        self.pets(app, 1)
+        self.assertIsNone(visible_window(PANEL), "no panel shows before the second start")
+        self.assertEqual(app.start_again(), 0, "the second start hands over and exits with 0")
+        panel = wait_for(lambda: visible_window(PANEL), what="the running program's panel to open")
+        self.assertGreater(panel[2] * panel[3], 0)
+        self.assertEqual(len(app.pets()), 1, "the second start made no pets of its own")
 
     def test_menu_wears_the_stored_theme(self):
         # Border colour and width, and the surface just inside the list's padding.

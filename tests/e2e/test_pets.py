@@ -4,8 +4,14 @@ import json
 import time
 import unittest
 
-from e2e import (QUIET, WELCOMED, App, client_window, frame_top, screen_size, screenshot, sh, sprite_box,
-                 stacking, top_level, wait_for, with_settings)
+from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, geometry, screen_size, screenshot,
+                 sh, sprite_box, stacked_above, stacking, top_level, wait_for, window_under_pointer,
+                 with_settings, work_area)
+from sprites import Shot, background, character, matches
+
+# Pets that walk a lot but stay on the floor and keep to themselves.
+LIVELY = {"speed": 2, "activity": "playful", "chatter": "off",
+          "abilities": {"climb": False, "split": False, "follow": False}}
 
 
 class PetsTest(unittest.TestCase):
@@ -30,8 +36,9 @@ class PetsTest(unittest.TestCase):
         self.assertEqual(len(pets), 1, pets)
         return next(iter(pets.items()))
 
-    def settle(self, app, wid, still_ms=400, timeout=8):
-        """Waits until the pet window stops moving for a moment; returns its geometry."""
+    def settle(self, app, wid, still_ms=400, timeout=20):
+        """Waits until the pet window stops moving for a moment; returns its geometry. Fails
+        when it never does: a test must not go on from a pet that is still on its way."""
         end = time.time() + timeout
         last = app.pets().get(wid)
         since = time.time()
@@ -40,9 +47,40 @@ class PetsTest(unittest.TestCase):
             g = app.pets().get(wid)
             if g != last:
                 last, since = g, time.time()
-            elif time.time() - since >= still_ms / 1000:
+            elif g is not None and time.time() - since >= still_ms / 1000:
                 return g
-        return last
+        self.fail(f"the pet never settled: it still moved {timeout} s later (last geometry {last})")
+
+    def sprite_on_screen(self, app, wid, characters, name, timeout=60):
+        """Screenshots the pet standing on the floor until one shot shows, in its sprite square,
+        a whole frame of one of `characters` with the background around its ink; returns
+        ({character id: [(frame, mirrored, x)]}, the pet's horizontal move across the shot)."""
+        width, _ = screen_size()
+        floor = work_area()[3]
+        end = time.time() + timeout
+        path, g2, shots = None, None, 0
+        while time.time() < end:
+            g1 = app.pets().get(wid)
+            if not g1 or g1[1] + g1[3] != floor:
+                time.sleep(0.1)
+                continue  # climbing, falling or carried: drawn turned or in motion
+            path = screenshot(name)
+            g2 = app.pets().get(wid)
+            if not g2 or g1[1:] != g2[1:] or abs(g2[0] - g1[0]) > 60:
+                continue  # not on one floor line across the shot
+            shots += 1
+            (x1, y, side), (x2, _, _) = sprite_box(g1), sprite_box(g2)
+            lo, hi = min(x1, x2), max(x1, x2)
+            if lo < 0 or hi + side > width or y < 1:
+                continue
+            shot = Shot(path, lo, y - 1, hi - lo + side, side + 1)
+            bg = background(shot, lo, y, side)
+            found = {c.id: matches(shot, c, range(lo, hi + 1), y, side, bg) for c in characters}
+            if any(found.values()):
+                return found, g2[0] - g1[0]
+            time.sleep(0.1)
+        self.fail(f"none of {shots} screenshots of the pet on the floor showed a frame of "
+                  f"{[c.id for c in characters]} in its square (last: {path}, pet at {g2})")
 
     def carry(self, app, wid, to_x, to_y):
         """Picks the pet up by its body and lets go slowly with the pointer at a screen point:
@@ -64,34 +102,88 @@ class PetsTest(unittest.TestCase):
         _, screen_h = screen_size()
         self.assertEqual(g[1] + g[3], screen_h, "the sprite stands on the bottom of the work area")
         wait_for(lambda: app.store().get("pets") == '["bramble"]', what='"pets" stored')
-        path = screenshot("first-start.png")
-        self.assertTrue(path)
+        # The welcome panel shows too; closed, it leaves the plain desktop behind the pet.
+        panel = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$",
+                                    check=False).split(), what="the welcome panel")[0]
+        sh("wmctrl", "-i", "-c", hex(int(panel)))
+        wait_for(lambda: not sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$", check=False).split(),
+                 what="the welcome panel to close")
+        found, _ = self.sprite_on_screen(app, wid, [character("bramble")], "first-start.png")
+        self.assertTrue(found["bramble"], "the window shows one of the character's frames")
+
+    def test_pet_is_drawn_from_its_frames_mirrored_the_way_it_walks(self):
+        app = self.start(with_settings(LIVELY))
+        wid, _ = self.one_pet(app)
+        _, height = screen_size()
+        # Near the left edge, so the pet soon walks both ways.
+        self.carry(app, wid, 64 + 30, height // 2)
+        bramble = character("bramble")
+        face = -1 if bramble.facing == "left" else 1
+        ways = set()
+        end = time.time() + 90
+        while time.time() < end and ways != {-1, 1}:
+            found, move = self.sprite_on_screen(app, wid, [bramble], "walking.png")
+            # Walking and running frames only: then the pet moves the way it heads.
+            strides = bramble.animations["walk"] + bramble.animations.get("run", [])
+            walking = [hit for hit in found["bramble"] if hit[0] in strides]
+            mirrored = {m for _, m, _ in walking}
+            if move == 0 or len(mirrored) != 1:
+                continue  # not walking, or a frame that looks the same both ways
+            way = 1 if move > 0 else -1
+            self.assertEqual(mirrored.pop(), way * face < 0,
+                             ("drawn mirrored exactly when heading against the art", way, walking[:3]))
+            ways.add(way)
+        self.assertEqual(ways, {-1, 1}, "the drawing was checked walking both ways")
+
+    def test_a_roster_of_two_characters_shows_one_pet_of_each(self):
+        app = self.start(with_settings(QUIET, pets='["bramble","ember"]'))
+        pets = wait_for(lambda: (lambda p: p if len(p) == 2 else None)(app.pets()), what="two pet windows")
+        (a, ga), (b, gb) = pets.items()
+        xa, _, sa = sprite_box(self.settle(app, a))
+        xb, _, sb = sprite_box(self.settle(app, b))
+        if xa < xb + sb and xb < xa + sa:
+            # Overlapping sprites hide each other's pixels: carry one to the far side.
+            width, height = screen_size()
+            self.carry(app, b, 100 if xa > width // 2 else width - 100, height // 2)
+        chars = [character("bramble"), character("ember")]
+        shown = []
+        for wid in (a, b):
+            self.settle(app, wid)
+            found, _ = self.sprite_on_screen(app, wid, chars, "two-characters.png")
+            shown.append([c for c, hits in found.items() if hits])
+        self.assertEqual(sorted(shown), [["bramble"], ["ember"]], "each window shows its own character only")
 
     def test_pet_walks_and_turns_at_the_screen_edges(self):
-        settings = {"speed": 2, "activity": "playful", "chatter": "off",
-                    "abilities": {"climb": False, "split": False, "follow": False}}
-        app = self.start(with_settings(settings))
+        app = self.start(with_settings(LIVELY))
         wid, _ = self.one_pet(app)
         width, height = screen_size()
+        left, _, right, _ = work_area()
         # Dropped a little way from the left edge, so a walk reaches it soon whichever way the
         # pet turns first.
         self.carry(app, wid, 64 + 30, height // 2)
-        xs = []
+        xs, rights = [], []
         touched_edge_then_left = False
         end = time.time() + 90
         while time.time() < end and not touched_edge_then_left:
-            g = app.pets().get(wid)
+            g = geometry(wid)  # one query per sample: fine-grained enough to see the pet at an edge
             if g:
                 x, _, side = sprite_box(g)
                 xs.append(x)
-                at_edge = [i for i, v in enumerate(xs) if v <= 2 or v + side >= width - 2]
+                rights.append(x + side)
+                at_edge = [i for i, v in enumerate(xs) if v <= left + 2 or rights[i] >= right - 2]
                 if at_edge:
-                    edge_x = xs[at_edge[0]]
-                    touched_edge_then_left = any(abs(v - edge_x) > 40 for v in xs[at_edge[0]:])
-            time.sleep(0.1)
+                    i = at_edge[0]
+                    # Away from that edge again, into the screen: not along or past it.
+                    if xs[i] <= left + 2:
+                        touched_edge_then_left = any(v > xs[i] + 40 for v in xs[i:])
+                    else:
+                        touched_edge_then_left = any(v < xs[i] - 40 for v in xs[i:])
+            time.sleep(0.02)
         self.assertGreater(max(xs) - min(xs), 40, "the pet walked")
         self.assertTrue(touched_edge_then_left, ("the pet reached a screen edge and came back", xs[::10]))
         self.assertGreaterEqual(min(xs), 0, "never past the left edge")
+        self.assertGreaterEqual(min(xs), left, "never past the work area's left edge")
+        self.assertLessEqual(max(rights), right, "never past the work area's right edge")
 
     def test_quick_press_and_release_pats_the_pet(self):
         app = self.start(with_settings(QUIET))
@@ -129,8 +221,17 @@ class PetsTest(unittest.TestCase):
             time.sleep(0.015)
         sh("xdotool", "mouseup", "1")
         released = app.pets()[wid]
-        landed = self.settle(app, wid, still_ms=600, timeout=10)
         _, screen_h = screen_size()
+        # Back on the floor; then where its slide ends (it may walk on from there, so this waits
+        # a moment for stillness and takes the last place on the floor either way).
+        landed = wait_for(lambda: (lambda g: g if g and g[1] + g[3] == screen_h and g != released else None)(
+            app.pets().get(wid)), timeout=10, what="the thrown pet to land on the floor")
+        since, end = time.time(), time.time() + 3
+        while time.time() < end and time.time() - since < 0.6:
+            time.sleep(0.05)
+            g = app.pets().get(wid)
+            if g and g != landed and g[1] + g[3] == screen_h:
+                landed, since = g, time.time()
         self.assertEqual(landed[1] + landed[3], screen_h, "back on the floor")
         self.assertGreater(way * (landed[0] - released[0]), 20, "it flew on the way it was thrown")
 
@@ -141,13 +242,20 @@ class PetsTest(unittest.TestCase):
         # A client window under the top-left corner of the pet window (transparent pixels).
         proc, client = client_window("under", g[0] - 50, g[1] - 50, 200, 120)
         self.clients.append(proc)
-        sh("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        # Another window takes the focus, so only the click can make "under" the active one.
+        width, _ = screen_size()
+        other_proc, other = client_window("elsewhere", width - 220, 20, 200, 120)
+        self.clients.append(other_proc)
+        sh("xdotool", "windowactivate", "--sync", other)
+        wait_for(lambda: active_window() == other, what='"elsewhere" to be active before the click')
+        self.assertTrue(stacked_above(wid, client), "the pet window lies above the client")
         g = app.pets()[wid]
         sh("xdotool", "mousemove", str(g[0] + 20), str(g[1] + 20))
-        time.sleep(0.4)
+        # The pet lets the pointer through once it has seen it over a clear pixel.
+        wait_for(lambda: window_under_pointer() == top_level(client),
+                 what="the pointer over a clear pixel to reach the window underneath")
         sh("xdotool", "click", "1")
-        wait_for(lambda: sh("xdotool", "getactivewindow", check=False).strip() == client,
-                 what="the click to reach the window underneath")
+        wait_for(lambda: active_window() == client, what="the click to reach the window underneath")
         # An opaque pixel reaches the pet: pressing and moving carries it.
         x, y, side = sprite_box(self.settle(app, wid))
         sh("xdotool", "mousemove", str(x + side // 2), str(y + side * 3 // 4))
@@ -183,7 +291,9 @@ class PetsTest(unittest.TestCase):
         wid, g = self.one_pet(app)
         proc, client = client_window("cover", g[0], g[1], g[2], g[3])
         self.clients.append(proc)
-        sh("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        # The client really is the active window before the order is read.
+        sh("xdotool", "windowactivate", "--sync", client)
+        wait_for(lambda: active_window() == client, what='"cover" to be the active window')
         time.sleep(0.5)
         # The pet window is not the window manager's: the server's own stacking tells.
         order = stacking()

@@ -20,7 +20,12 @@ trap cleanup EXIT
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-[ -n "${NO_COMPOSITOR:-}" ] || xcompmgr >/dev/null 2>&1 &
-comp=$!
+comp=
+if [ -z "${NO_COMPOSITOR:-}" ]; then
+    xcompmgr >/dev/null 2>&1 &
+    comp=$!
+fi
 for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+# This session's own processes, for measurements (a shared machine runs several sessions).
+export TRUNDLE_XSERVER_PID=$xvfb TRUNDLE_COMPOSITOR_PID=$comp
 "$@"

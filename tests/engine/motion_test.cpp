@@ -54,14 +54,17 @@ TEST_F(MotionTest, HopReachesTheTopWithTheWorkedNumbers) {
     still();
     p->x = 200;  // centre 250, target clamped to 400 + 25 + 2
     ASSERT_TRUE(tryHop(*p));
+    // Up 240 px to the apex, then down 40 px: 0.490 s + 0.200 s in the air.
     double v = std::sqrt(2 * 2000 * 240.0);
     double flight = v / 2000 + std::sqrt(2 * 40 / 2000.0);
     EXPECT_NEAR(-p->vy, 979.8, 0.05);
-    EXPECT_NEAR(flight, 0.690, 0.0005);
     EXPECT_NEAR(p->hopVx, (427 - 250) / flight, 1e-9);
     EXPECT_EQ(p->dir, 1);
     EXPECT_FALSE(p->thrown);
-    fallUntilLanded();
+    // The pet's own flight lasts that long: it lands on the first 16 ms frame at or after 690 ms.
+    double flew = fallUntilLanded();
+    EXPECT_GE(flew, 690);
+    EXPECT_LT(flew, 690 + 16);
     EXPECT_EQ(p->standingId, 7);
     EXPECT_EQ(p->y, 740);
     EXPECT_NEAR(p->x + 50, 427, 12);  // one 16 ms frame of slack

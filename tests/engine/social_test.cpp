@@ -6,8 +6,12 @@
 #include "pet/state_machine.h"
 #include "pet_fixture.h"
 #include "model/events.h"
+#include "roles/menu_role.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace trundle::test {
 namespace {
@@ -201,9 +205,31 @@ TEST(Reminder, OnTheCeilingDropsFirstThenSpeaksAndJumps) {
     EXPECT_FALSE(role.bubble().visible);
 }
 
+// The menu window's widgets as the real menu role sees them: what it renders, and a way to
+// pick an item the way a click does.
+class PickingMenuView : public MenuView {
+  public:
+    void setHandlers(Handlers h) override { handlers = std::move(h); }
+    bool prefersDark() const override { return false; }
+    void applyTheme(const std::string&, bool) override {}
+    bool setAcrylic(const Tint&) override { return false; }
+    void clearAcrylic() override {}
+    void loadThemeFont(const std::string&) override {}
+    void render(const std::vector<MenuEntry>& e) override { entries = e; }
+    MenuSize measure(double maxHeight) override { return {200, std::min(150.0, maxHeight)}; }
+
+    Handlers handlers;
+    std::vector<MenuEntry> entries;
+};
+
 TEST(Menu, RoundTripThroughTheMenuWindow) {
     Scene scene;
     scene.storeSettings(Json{{"abilities", {{"climb", true}, {"split", true}, {"follow", false}}}});
+    // The real menu window role beside the pet, on the same bus.
+    fake::FakeWindow menuWindow("menu");
+    RoleEnv menuEnv = scene.world.env("menu", &menuWindow);
+    PickingMenuView menuView;
+    std::unique_ptr<MenuRole> menu = runMenu(menuEnv, menuView);
     PetRole& role = scene.add("pet-a", buildCharacter("basic", basicDoc()));
     Pet& p = role.pet();
     scene.run(16);
@@ -230,34 +256,65 @@ TEST(Menu, RoundTripThroughTheMenuWindow) {
     const std::vector<std::string> offered{"behavior:idle", "behavior:walk", "behavior:sit",
                                            "behavior:climb"};
     EXPECT_EQ(children, offered);
+    // The menu window shows what the pet asked for, for that pet.
+    EXPECT_TRUE(menuWindow.isVisible());
+    EXPECT_EQ(menu->target(), "pet-a");
+    ASSERT_EQ(menuView.entries.size(), 7u);
+    EXPECT_EQ(menuView.entries[0].id, "another");
+    EXPECT_EQ(menuView.entries[0].text, "Otro igual");
+    ASSERT_EQ(menuView.entries[6].children.size(), offered.size());
+    EXPECT_EQ(menuView.entries[6].children[2].id, "behavior:sit");
 
-    auto choose = [&](const std::string& label, const std::string& id) {
-        scene.world.bus.emit(events::MENU_ACTION, Json{{"label", label}, {"id", id}});
+    // An item picked in the menu window reaches the pet that opened it.
+    auto choose = [&](const std::string& id) {
+        role.contextMenuRequest(p.x + 40, p.y + 30);
         scene.settle();
+        ASSERT_TRUE(menuWindow.isVisible()) << id;
+        ASSERT_EQ(menu->target(), "pet-a") << id;
+        menuView.handlers.choose(id);
+        scene.settle();
+        EXPECT_FALSE(menuWindow.isVisible()) << "a choice closes the menu: " << id;
     };
-    choose("pet-b", "behavior:sit");
+    // Another pet's choice is not this pet's business.
+    scene.world.bus.emit(events::MENU_ACTION, Json{{"label", "pet-b"}, {"id", "behavior:sit"}});
+    scene.settle();
     EXPECT_NE(p.state, "sit");
-    choose("pet-a", "behavior:sit");
+    choose("behavior:sit");
     EXPECT_EQ(p.state, "sit");
-    choose("pet-a", "behavior:follow");
+    EXPECT_EQ(scene.payloads(events::MENU_ACTION).back(),
+              (Json{{"label", "pet-a"}, {"id", "behavior:sit"}}));
+    choose("behavior:follow");
     EXPECT_EQ(p.state, "sit");
-    choose("pet-a", "another");
+    choose("another");
     EXPECT_EQ(scene.payloads(events::ADD), std::vector<Json>{"basic"});
-    choose("pet-a", "only-one");
+    choose("only-one");
     EXPECT_EQ(scene.payloads(events::REDUCE), std::vector<Json>{"pet-a"});
-    choose("pet-a", "everyone");
+    choose("everyone");
     EXPECT_EQ(scene.count(events::CLEAR), 1);
-    choose("pet-a", "nonsense");
+    // An unknown item changes nothing: no state change, no event beyond the choice itself,
+    // no window call.
+    {
+        std::string state = p.state;
+        std::size_t sentBefore = scene.sent.size();
+        std::size_t callsBefore = scene.world.windows.calls.size();
+        scene.world.bus.emit(events::MENU_ACTION, Json{{"label", "pet-a"}, {"id", "nonsense"}});
+        scene.settle();
+        EXPECT_EQ(p.state, state);
+        EXPECT_EQ(scene.sent.size(), sentBefore + 1) << "only the menu action itself";
+        EXPECT_EQ(scene.world.windows.calls.size(), callsBefore);
+    }
 
     // No menu while held.
+    int shows = scene.count(events::MENU_SHOW);
     role.pointerPress(PointerButton::Primary, p.x + 5, p.y + 5);
     ASSERT_EQ(p.state, "grab");
     role.contextMenuRequest(p.x + 5, p.y + 5);
     scene.settle();
-    EXPECT_EQ(scene.count(events::MENU_SHOW), 1);
+    EXPECT_EQ(scene.count(events::MENU_SHOW), shows);
+    EXPECT_FALSE(menuWindow.isVisible());
     role.pointerRelease();
 
-    choose("pet-a", "bye");
+    choose("bye");
     EXPECT_EQ(scene.payloads(events::GONE), std::vector<Json>{"pet-a"});
     EXPECT_EQ(scene.world.windows.calls.back(), "destroy pet-a");
 }
