@@ -170,6 +170,8 @@ bool Host::start() {
     services_.launchExternal = [](const std::string& target) {
         return platform::launchDetached(target);
     };
+    services_.userDataDir = [] { return platform::userDataDir(); };
+    services_.canWrite = [](const fs::path& dir) { return platform::canWriteFolder(dir); };
     registerStoreCommands(commands_, services_);
     registerPackCommand(commands_, services_);
     registerDesktopCommands(commands_);
