@@ -29,9 +29,14 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pkg}/copyright
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
     COMMAND gzip -9 -n -c ${pkg}/changelog > ${PROJECT_BINARY_DIR}/doc/changelog.gz
     DEPENDS ${pkg}/changelog VERBATIM)
-add_custom_target(trundle_doc ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/trundlings.1.gz
+    COMMAND gzip -9 -n -c ${pkg}/trundlings.1 > ${PROJECT_BINARY_DIR}/doc/trundlings.1.gz
+    DEPENDS ${pkg}/trundlings.1 VERBATIM)
+add_custom_target(trundle_doc ALL
+    DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz ${PROJECT_BINARY_DIR}/doc/trundlings.1.gz)
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
         DESTINATION share/doc/trundlings)
+install(FILES ${PROJECT_BINARY_DIR}/doc/trundlings.1.gz DESTINATION share/man/man1)
 
 # The .deb: trundlings_<version>_<arch>.deb, dependencies read from the linked libraries.
 set(CPACK_GENERATOR DEB)
@@ -42,7 +47,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TRUNDLE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": Debian keeps that section for programs in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://trundle.app/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -50,10 +56,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "small animated characters that live on your desktop
-Each pet walks along the bottom of the screen and on top of other windows, climbs the
-screen edges, falls, can be picked up and thrown, follows the mouse, greets the other pets
-and now and then says something. A tray icon, a menu on each pet, two global hotkeys and a
-control panel manage them; character packs in the Trundle-ee layout can be imported.
-Every text is in English and Spanish.")
+Each pet walks along the bottom of the screen and on top of other windows,
+climbs the screen edges, falls, can be picked up and thrown, follows the
+mouse, greets the other pets and now and then says something. A tray icon,
+a menu on each pet, two global hotkeys and a control panel manage them;
+character packs in the Trundle-ee layout can be imported. Every text is in
+English and Spanish.")
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
 include(CPack)

@@ -7,13 +7,13 @@
 #      user's character store is seeded, the window class is the launcher's StartupWMClass;
 #   4. removes it with `apt-get remove`: nothing is left outside the user's home.
 # Needs root (debootstrap, chroot, mounts) and a Debian mirror. Takes minutes: not part of CI.
-# Usage: tests/package/check.sh [BUILD_DIR]      (default: build, as scripts/test.sh makes it)
+# Usage: tests/package/check.sh [BUILD_DIR]      (default: build-package, without the tests)
 # Environment: TRUNDLE_PACKAGE_CACHE (default ~/.cache/trundlings-package),
 #              TRUNDLE_DEBIAN_MIRROR (default http://deb.debian.org/debian)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
-build=$(realpath -m "${1:-$src/build}")
+build=$(realpath -m "${1:-$src/build-package}")
 cache=${TRUNDLE_PACKAGE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/trundlings-package}
 mirror=${TRUNDLE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 app_id=app.trundle.trundlings
@@ -26,7 +26,7 @@ fail() {
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot, mounts)"
 
 step "Building the package in $build"
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUNDLE_TESTS=OFF >/dev/null
 cmake --build "$build" >/dev/null
 rm -f "$build"/package/trundlings_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -23,7 +23,8 @@ for f in share/trundlings/characters/bramble/character.json \
     share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml \
     share/doc/trundlings/copyright \
-    share/doc/trundlings/changelog.gz; do
+    share/doc/trundlings/changelog.gz \
+    share/man/man1/trundlings.1.gz; do
     [ -f "$p/$f" ] || fail "$f not installed"
 done
 # Every shipped frame is installed, nothing else beside the characters.
