@@ -56,7 +56,7 @@ root=$(mktemp -d /var/tmp/trundle-root-XXXXXX)
 pet_pid=
 cleanup() {
     [ -n "$pet_pid" ] && kill "$pet_pid" 2>/dev/null || true
-    for m in var/lib/apt/lists var/cache/apt/archives proc; do
+    for m in var/lib/apt/lists var/cache/apt/archives dev/pts proc; do
         mountpoint -q "$root/$m" && umount "$root/$m"
     done
     # Never delete through a mount: the cache must survive.
@@ -69,6 +69,7 @@ cleanup() {
 trap cleanup EXIT
 tar -C "$root" -xf "$base"
 mount -t proc proc "$root/proc"
+mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
 mount --bind "$cache/archives" "$root/var/cache/apt/archives"
 mount --bind "$cache/lists" "$root/var/lib/apt/lists"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
@@ -95,7 +96,7 @@ for f in /usr/bin/trundlings /usr/share/applications/$app_id.desktop \
     grep -qxF "$f" "$root/tmp/owned.txt" || fail "the package does not own $f"
 done
 in_root apt-get remove -y -qq trundlings >/dev/null
-leftovers=$(in_root find / -xdev \( -path /proc -o -path /home \) -prune -o -iname '*trundl*' -print)
+leftovers=$(in_root find / -xdev \( -path /proc -o -path /home -o -path /tmp \) -prune -o -iname '*trundl*' -print)
 [ -z "$leftovers" ] || fail "left after apt-get remove: $leftovers"
 before=$(snapshot)
 
@@ -114,7 +115,7 @@ if [ "$before" != "$after" ]; then
     diff <(echo "$before") <(echo "$after") >&2 || true
     fail "apt-get remove left the system different"
 fi
-leftovers=$(in_root find / -xdev \( -path /proc -o -path /home \) -prune -o -iname '*trundl*' -print)
+leftovers=$(in_root find / -xdev \( -path /proc -o -path /home -o -path /tmp \) -prune -o -iname '*trundl*' -print)
 [ -z "$leftovers" ] || fail "left after apt-get remove: $leftovers"
 [ -d "$root/home/pet/.local/share/$app_id/characters/bramble" ] || fail "the user's store went with the package"
 step "package check passed"

@@ -44,6 +44,15 @@ done
 grep -q "^Comment\[es\]=." "$desktop" || fail "desktop entry lacks a Spanish comment"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$p/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not launch the desktop entry"
+# Every screenshot the metainfo names is kept under packaging/linux/, at the size it states.
+shots=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">https://trundle.app/\(.*\)</image>.*|\3 \1x\2|p' \
+    "$p/share/metainfo/$id.metainfo.xml")
+[ -n "$shots" ] || fail "the metainfo names no screenshot"
+while read -r path size; do
+    f=$src/packaging/linux/$path
+    [ -f "$f" ] || fail "screenshot $path is not in packaging/linux"
+    [ "$(identify -format '%wx%h' "$f")" = "$size" ] || fail "screenshot $path is not $size"
+done <<<"$shots"
 
 # Icons: one per size, that size, byte for byte what the generator draws from bramble today.
 "$artgen" icons "$src/characters/bramble/idle_1.png" "$tmp/icons" "$tmp/trundlings.ico"
