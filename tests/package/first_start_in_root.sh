@@ -37,7 +37,8 @@ for id in bramble ember; do
     diff -r "$root/usr/share/trundlings/characters/$id" "$data/characters/$id" >/dev/null ||
         fail "$id not seeded into the user's store"
 done
-[ "$(stat -c %U "$data/characters/bramble/character.json")" = pet ] || fail "the store is not the user's"
+[ "$(stat -c %u "$data/characters/bramble/character.json")" = "$(chroot "$root" id -u pet)" ] ||
+    fail "the store is not the user's"
 grep -q '"bramble"' "$data/seeded-characters.json" || fail "no record of the seeding"
 [ ! -e "$root/usr/bin/characters" ] || fail "a store was made beside the program"
 
