@@ -68,6 +68,7 @@ cleanup() {
 }
 trap cleanup EXIT
 tar -C "$root" -xf "$base"
+chmod 755 "$root"  # mktemp made it private; the user "pet" must reach /usr/bin
 mount -t proc proc "$root/proc"
 mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
 mount --bind "$cache/archives" "$root/var/cache/apt/archives"
@@ -98,11 +99,12 @@ done
 in_root apt-get remove -y -qq trundlings >/dev/null
 leftovers=$(in_root find / -xdev \( -path /proc -o -path /home -o -path /tmp \) -prune -o -iname '*trundl*' -print)
 [ -z "$leftovers" ] || fail "left after apt-get remove: $leftovers"
+# The user exists before the snapshot: useradd's own backups (/etc/shadow-) are not the package's.
+in_root useradd --create-home --shell /bin/sh pet
 before=$(snapshot)
 
 step "A normal user's first start"
 in_root sh -c "cd /tmp && apt-get install -y -qq --no-install-recommends ./$(basename "$deb")" >/dev/null
-in_root useradd --create-home --shell /bin/sh pet
 in_root install -d -o pet -g pet -m 700 /tmp/run-pet
 shots=$build/package
 TRUNDLE_ROOT=$root TRUNDLE_SHOTS=$shots "$src/tests/e2e/xsession.sh" --size 1280x720 \
