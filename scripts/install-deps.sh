@@ -13,6 +13,7 @@ packages=(
     zip unzip sox clang python3 bc
     libxcb-screensaver0-dev libxss1 sway grim xwayland
     g++-mingw-w64-x86-64 wine64 woff2
+    lintian appstream desktop-file-utils debootstrap
 )
 
 missing=()

@@ -182,6 +182,8 @@ bool Host::start() {
     services_.launchExternal = [](const std::string& target) {
         return platform::launchDetached(target);
     };
+    services_.userDataDir = [] { return platform::userDataDir(); };
+    services_.canWrite = [](const fs::path& dir) { return platform::canWriteFolder(dir); };
     // Only the one running instance gets here, so nothing still being written is swept away.
     {
         std::string storeError;

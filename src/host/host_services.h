@@ -14,6 +14,11 @@ struct HostServices {
     // Starts the system file manager on a folder or a web address without waiting.
     // Returns an empty string on success, else the error.
     std::function<std::string(const std::string& target)> launchExternal;
+    // The per-user data folder, where an installed copy keeps its character store. Unset: the
+    // store always stays beside the executable.
+    std::function<std::filesystem::path()> userDataDir;
+    // Whether the running user may create files in a folder. Unset: every folder can be written.
+    std::function<bool(const std::filesystem::path& dir)> canWrite;
 };
 
 }  // namespace trundle

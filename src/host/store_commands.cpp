@@ -10,29 +10,6 @@ namespace trundle {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> locateStore(const HostServices& host, std::string& error) {
-    fs::path exe;
-    if (!host.executablePath || !host.executablePath(exe, error)) return std::nullopt;
-    fs::path dir = exe.parent_path();
-    if (dir.empty()) {
-        error = "No se pudo saber la carpeta del programa";
-        return std::nullopt;
-    }
-    fs::path store = dir / "characters";
-    std::error_code ec;
-    fs::create_directories(store, ec);
-    if (ec) {
-        error = "No se pudo crear " + store.string() + ": " + ec.message();
-        return std::nullopt;
-    }
-    fs::path root = fs::canonical(store, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    return root;
-}
-
 bool isInside(const fs::path& root, const fs::path& path, bool allowRoot) {
     auto r = root.begin(), p = path.begin();
     for (; r != root.end(); ++r, ++p) {

@@ -1,18 +1,16 @@
-// The character store: the "characters" folder beside the executable, reached only through
-// these commands. Every call locates the store anew.
+// The character store, reached only through these commands. Every call locates the store anew
+// (store_location.h: beside the executable, or in the per-user data folder for an installed copy).
 #pragma once
 
 #include "core/commands.h"
 #include "host/host_services.h"
+#include "host/store_location.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace trundle {
-
-// Locates (and creates) the store; returns its canonical root, or sets error.
-std::optional<std::filesystem::path> locateStore(const HostServices& host, std::string& error);
 
 // True when `path` lies inside `root`, compared component by component (root itself excluded
 // unless allowRoot).

@@ -15,6 +15,9 @@ bool executablePath(std::filesystem::path& exe, std::string& error);
 // The per-user data folder (store file and log): $XDG_DATA_HOME/<app id> on Linux,
 // %APPDATA%\<app id> on Windows.
 std::filesystem::path userDataDir();
+// Whether the running user may create files in an existing folder (an installed program's own
+// folder usually cannot be written).
+bool canWriteFolder(const std::filesystem::path& dir);
 // Opens a folder or a web address in the system's handler without waiting for it.
 // Returns an empty string on success, else the error.
 std::string launchDetached(const std::string& target);

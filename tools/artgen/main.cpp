@@ -16,8 +16,14 @@
 //                                          contact sheet: every animation of a character, one
 //                                          labelled row each, frames enlarged 2x; naming
 //                                          animation keys shows only those, enlarged 4x
+//   trundle_artgen icons <frame.png> <dir> <file.ico>
+//                                          the application icon from one frame: <dir>/<n>x<n>/
+//                                          app.trundle.trundlings.png for 16 to 256 px and one
+//                                          .ico with every size; the build's regen_icons target
+//                                          runs this on bramble's idle pose
 // Exit status 0 on success, 1 with a message on stderr otherwise. A pack takes well under 1 s.
 #include "character_art.h"
+#include "icons.h"
 #include "pack.h"
 #include "sheet.h"
 
@@ -30,7 +36,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: trundle_artgen characters <dir> | pack <dir> [en|ja] | sheet <chardir> "
-                 "<out.png>\n";
+                 "<out.png> | icons <frame.png> <dir> <file.ico>\n";
     return 1;
 }
 
@@ -48,6 +54,10 @@ int main(int argc, char** argv) {
             const std::string lang = argc == 4 ? argv[3] : "en";
             if (lang != "en" && lang != "ja") return usage();
             writePack(argv[2], lang == "ja" ? PackLanguage::Japanese : PackLanguage::English);
+        } else if (mode == "icons" && argc == 5) {
+            const Image art = readPng(argv[2]);
+            writeIconPngs(art, argv[3]);
+            writeIco(art, argv[4]);
         } else if (mode == "sheet" && argc >= 4) {
             writeSheet(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
         } else {

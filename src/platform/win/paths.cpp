@@ -36,6 +36,18 @@ fs::path userDataDir() {
     return base / APP_ID;
 }
 
+bool canWriteFolder(const fs::path& dir) {
+    // Access lists decide (Program Files refuses ordinary users): try a file that deletes itself.
+    std::wstring probe =
+        (dir / (L".trundlings-write-" + std::to_wstring(GetCurrentProcessId()))).wstring();
+    HANDLE h = CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
 std::string launchDetached(const std::string& target) {
     // explorer with one argument, found through the search path; not waited for.
     std::wstring arg = fs::u8path(target).wstring();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -34,6 +35,11 @@ fs::path userDataDir() {
         base = fs::path(home && *home ? home : "/tmp") / ".local" / "share";
     }
     return base / APP_ID;
+}
+
+bool canWriteFolder(const fs::path& dir) {
+    // The effective ids decide, as they do for the writes that follow; a read-only mount fails too.
+    return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string launchDetached(const std::string& target) {
