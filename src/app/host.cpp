@@ -12,8 +12,9 @@
 #include "roles/tray_menu.h"
 #include "i18n/catalogue.h"
 #include "importer/upgrade.h"
-#include "panel/panel_role.h"
+#include "shell/panel/panel_window.h"
 #include "pet/pet_role.h"
+#include "shell/bench_trace.h"
 #include "shell/hotkeys_qt.h"
 #include "shell/menu_window.h"
 #include "shell/themes.h"
@@ -131,7 +132,7 @@ RoleEntries Host::roleEntries() {
     e.panel = [](RoleEnv& env) -> std::unique_ptr<Role> {
         auto* window = dynamic_cast<RoleWindow*>(env.window);
         if (!window) throw std::runtime_error("sin ventana");
-        return runPanel(*window, petOptions().languages);
+        return runPanelWindow(*window, petOptions().languages);
     };
     return e;
 }
@@ -161,6 +162,7 @@ bool Host::start() {
     });
     instance->onSecondStart([this] {
         log_->write("main", "Segundo arranque:", "trundle:open-panel");
+        benchTrace("open-panel");
         bus_->emit("trundle:open-panel");
     });
 
