@@ -7,7 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from e2e import QUIET, App, crop, geometry, pixel, screenshot, wait_for, with_settings  # noqa: E402
-from test_panel import find, panel_frame, panel_window_id, press  # noqa: E402
+from test_panel import panel_frame, panel_window_id, press, tab  # noqa: E402
 
 # Theme, dark mode, expected background near the content area's top right (None: just dark).
 CASES = [
@@ -42,7 +42,7 @@ class PanelThemes(unittest.TestCase):
             wid = wait_for(panel_window_id, timeout=30, what="the panel")
             if view:
                 frame = wait_for(panel_frame, timeout=30, what="the panel over AT-SPI")
-                press(wait_for(lambda: find(frame, view), what=view))
+                press(wait_for(lambda: tab(frame, view), what=view))
             time.sleep(1.5)  # the fade and the first stars
             x, y, w, h = geometry(wid)
             shot = screenshot(f"panel-{name}-full.png")

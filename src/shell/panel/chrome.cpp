@@ -1,5 +1,6 @@
 #include "shell/panel/chrome.h"
 
+#include "shell/panel/accessible_buttons.h"
 #include "shell/panel/illustrations.h"
 #include "shell/themes.h"
 
@@ -194,6 +195,7 @@ Rail::Rail(PanelLogic& logic, const theme::Tokens& t, const Icons& icons) {
         auto* b = new QPushButton(icons.icon(v.icon, text), tr(v.labelKey));
         b->setObjectName("navButton");
         b->setCheckable(true);
+        refreshAccessible(b);
         b->setIconSize(QSize(20, 20));
         b->setAccessibleName(tr(v.labelKey));
         b->setProperty("view", v.id);
@@ -228,6 +230,7 @@ Rail::Rail(PanelLogic& logic, const theme::Tokens& t, const Icons& icons) {
     for (auto [b, code] : {std::pair{langEs, "es"}, std::pair{langEn, "en"}}) {
         b->setObjectName("langButton");
         b->setCheckable(true);
+        refreshAccessible(b);
         b->setChecked(logic.catalogue().getLang() == code);
         b->setAccessibleName(b->text());
         // Each name is written in its own language.

@@ -1,5 +1,6 @@
 // The help view: hero with the way back to the welcome pages and the folder button, the first
 // steps, the shortcuts and gestures, the questions and answers, and the folder section.
+#include "shell/panel/accessible_buttons.h"
 #include "shell/panel/illustrations.h"
 #include "shell/panel/view_page.h"
 #include "shell/themes.h"
@@ -180,6 +181,7 @@ class HelpPage : public ViewPage {
             auto* summary = new QPushButton(question);
             summary->setObjectName("faqQuestion");
             summary->setCheckable(true);
+            refreshAccessible(summary);
             summary->setAccessibleName(question);
             summary->setIcon(ctx_.icons.icon("chevron", color(ctx_.tokens.muted)));
             summary->setLayoutDirection(Qt::RightToLeft);  // the chevron at the far end

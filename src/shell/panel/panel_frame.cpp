@@ -3,6 +3,7 @@
 #include "platform/appearance.h"
 #include "platform/window_effects.h"
 #include "shell/bench_trace.h"
+#include "shell/panel/accessible_buttons.h"
 #include "shell/panel/panel_style.h"
 #include "shell/panel/sky_layer.h"
 #include "shell/role_window.h"
@@ -71,6 +72,7 @@ QLabel* titleLabel(const QString& text, const QString& name) {
 }  // namespace
 
 PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window), logic_(logic) {
+    installAccessibleButtons();
     window_.installEventFilter(this);
     window_.paintHook = [this](QPainter& p) {
         if (!tokens_) return;
