@@ -52,7 +52,7 @@ class HelpPage : public ViewPage {
 
     QString build(QWidget& body) override {
         auto* col = new QVBoxLayout(&body);
-        col->setContentsMargins(0, 0, 10, 10);
+        col->setContentsMargins(0, 0, 16, 10);
         col->setSpacing(12);
         hero(*col);
         steps(*col);
