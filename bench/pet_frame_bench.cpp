@@ -1,6 +1,6 @@
 // One display frame of 20 pets, each seeing 50 listed window tops.
 #include "pet/pet_role.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,7 +84,6 @@ struct QuietWindow : Window {
     void setIgnoreCursorEvents(bool) override {}
     void setLayer(Layer) override {}
     void setCursorShape(CursorShape) override {}
-    void requestRepaint() override {}
     std::optional<MonitorInfo> currentMonitor() const override { return monitor; }
 };
 

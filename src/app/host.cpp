@@ -1,11 +1,13 @@
 #include "app/host.h"
 
 #include "host/desktop_commands.h"
+#include "host/leftovers.h"
 #include "host/other_commands.h"
 #include "host/pack_import.h"
 #include "host/store_commands.h"
 #include "platform/autostart.h"
 #include "platform/platform.h"
+#include "model/events.h"
 #include "roles/controller.h"
 #include "roles/monitors.h"
 #include "roles/start.h"
@@ -22,6 +24,7 @@
 #include "shell/pet_view.h"
 #include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
+#include "shell/screen_saver_qt.h"
 #include "shell/single_instance.h"
 
 #include <QCoreApplication>
@@ -36,7 +39,6 @@ namespace fs = std::filesystem;
 struct Host::MainRole {
     explicit MainRole(QObject* owner) : timers(owner) {}
     QtClock clock;
-    QtWallClock wall;
     QtRandom random;
     QtTimers timers;
     RoleEnv env;
@@ -53,9 +55,9 @@ struct PetWindowRole : Role {
     std::unique_ptr<PetView> view;
 };
 
-// The controller with the global shortcuts its monitors use (the controller ends first).
+// The controller with its tray (the controller ends first).
 struct ControllerRole : Role {
-    std::unique_ptr<QtGlobalShortcuts> shortcuts = std::make_unique<QtGlobalShortcuts>();
+    std::unique_ptr<QtScreenSaver> saver = std::make_unique<QtScreenSaver>();
     // The tray icon and the catalogue its texts come from.
     std::unique_ptr<Catalogue> catalogue;
     std::unique_ptr<QtTray> trayIcons = std::make_unique<QtTray>(QIcon(appIconPath()));
@@ -84,8 +86,9 @@ RoleEntries Host::roleEntries() {
         auto role = std::make_unique<ControllerRole>();
         ControllerHooks hooks;
         hooks.quitProcess = [] { QCoreApplication::quit(); };
-        hooks.startMonitors = [shortcuts = role->shortcuts.get()](Monitors& m) {
+        hooks.startMonitors = [shortcuts = env.shortcuts, saver = role->saver.get()](Monitors& m) {
             m.start(shortcuts);
+            m.watchScreenSaver(saver);
         };
         role->catalogue =
             std::make_unique<Catalogue>(env.store, env.label, env.logger(), petOptions().languages);
@@ -161,9 +164,9 @@ bool Host::start() {
         log_->write("bus", name + ":", what);
     });
     instance->onSecondStart([this] {
-        log_->write("main", "Segundo arranque:", "trundle:open-panel");
+        log_->write("main", "Segundo arranque:", events::OPEN_PANEL);
         benchTrace("open-panel");
-        bus_->emit("trundle:open-panel");
+        bus_->emit(events::OPEN_PANEL);
     });
 
     services_.executablePath = [](fs::path& exe, std::string& error) {
@@ -172,6 +175,13 @@ bool Host::start() {
     services_.launchExternal = [](const std::string& target) {
         return platform::launchDetached(target);
     };
+    // Only the one running instance gets here, so nothing still being written is swept away.
+    {
+        std::string storeError;
+        auto characters = locateStore(services_, storeError);
+        int removed = removeLeftovers(characters ? *characters : fs::path(), data);
+        if (removed > 0) log_->write("main", "Restos borrados:", std::to_string(removed));
+    }
     registerStoreCommands(commands_, services_);
     registerPackCommand(commands_, services_);
     registerDesktopCommands(commands_);
@@ -186,7 +196,8 @@ bool Host::start() {
     mainWindow_->setAttribute(Qt::WA_TranslucentBackground);
     mainWindow_->resize(128, 128);
 
-    RoleEnv shared;
+    shortcuts_ = std::make_unique<QtGlobalShortcuts>();
+    SharedEnv shared;
     shared.bus = bus_.get();
     shared.store = store_.get();
     shared.commands = &commands_;
@@ -194,24 +205,14 @@ bool Host::start() {
     shared.wall = &wall_;
     shared.desktop = &desktop_;
     shared.audio = &audio_;
+    shared.shortcuts = shortcuts_.get();
     entries_ = roleEntries();
     factory_ = std::make_unique<QtWindowFactory>(shared, entries_);
+    shared.windows = factory_.get();
 
     main_ = std::make_unique<MainRole>(mainWindow_.get());
-    RoleEnv& env = main_->env;
-    env.label = "main";
-    env.bus = bus_.get();
-    env.store = store_.get();
-    env.commands = &commands_;
-    env.log = log_.get();
-    env.clock = &main_->clock;
-    env.wall = &main_->wall;
-    env.random = &main_->random;
-    env.timers = &main_->timers;
-
-    env.desktop = &desktop_;
-    env.windows = factory_.get();
-    mainRole_ = trundle::start(env, entries_);
+    main_->env = roleEnv(shared, {"main", &main_->clock, &main_->random, &main_->timers, nullptr});
+    mainRole_ = trundle::start(main_->env, entries_);
     return true;
 }
 

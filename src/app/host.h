@@ -9,6 +9,7 @@
 #include "host/host_services.h"
 #include "roles/start.h"
 #include "shell/audio_output.h"
+#include "shell/hotkeys_qt.h"
 #include "shell/qt_desktop.h"
 #include "shell/qt_loop.h"
 #include "shell/window_factory.h"
@@ -37,6 +38,7 @@ class Host {
     QtWallClock wall_;
     QtDesktop desktop_;
     LazyAudioOutput audio_;
+    std::unique_ptr<QtGlobalShortcuts> shortcuts_;
     RoleEntries entries_;
     std::unique_ptr<QtWindowFactory> factory_;
     std::unique_ptr<QWidget> mainWindow_;

@@ -47,6 +47,9 @@ struct WindowOptions {
     bool resizable = true;
     bool shadow = true;
     bool centered = false;
+    // False for windows that never take the keyboard focus (the pets): the window system may
+    // then leave their placement and stacking to us.
+    bool takesFocus = true;
     std::string title;
     Json params = Json::object();  // start parameters the new role reads (e.g. "char")
 };
@@ -72,7 +75,6 @@ class Window {
     virtual void setIgnoreCursorEvents(bool ignore) = 0;
     virtual void setLayer(Layer layer) = 0;
     virtual void setCursorShape(CursorShape shape) = 0;
-    virtual void requestRepaint() = 0;
     virtual std::optional<MonitorInfo> currentMonitor() const = 0;
 };
 

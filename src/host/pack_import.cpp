@@ -269,6 +269,16 @@ bool bringActionFile(const std::vector<PackEntry>& entries, std::string folder,
     }
 }
 
+// Removes a character's hidden building folder unless it was renamed into place.
+struct HiddenFolderGuard {
+    fs::path dir;
+    ~HiddenFolderGuard() {
+        if (dir.empty()) return;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
 }  // namespace
 
 CommandResult importPack(const HostServices& host, const std::string& path) {
@@ -320,10 +330,13 @@ CommandResult importPack(const HostServices& host, const std::string& path) {
         for (int n = 2; fs::exists(fs::symlink_status(*root / fs::u8path(id), ec)); ++n)
             id = clean + " (" + std::to_string(n) + ")";
         fs::path target = *root / fs::u8path(id);
-        fs::create_directories(target, ec);
-        if (ec)
+        // Each character is built in a hidden folder and renamed into place when whole, so an
+        // interrupted import never leaves a half-made character in the store.
+        fs::path building;
+        if (!makeHiddenFolder(*root, building, ec))
             return CommandResult::fail("No se pudo crear " + pathText(target) + ": " +
                                        ec.message());
+        HiddenFolderGuard guard{building};
 
         std::string prefix = folder.empty() ? "" : folder + "/";
         std::vector<std::string> frames;
@@ -331,12 +344,13 @@ CommandResult importPack(const HostServices& host, const std::string& path) {
             const PackEntry& e = entries[i];
             if (!startsWith(e.name, prefix)) continue;
             std::string rest = e.name.substr(prefix.size());
-            fs::path file = target / fs::u8path(rest);
+            fs::path file = building / fs::u8path(rest);
             fs::create_directories(file.parent_path(), ec);
             if (ec) return CommandResult::fail(ec.message());
             error = e.staged.empty() ? writeBytes(file, e.bytes)
                                      : placeStagedFile(e.staged, file, lastUse[i] == f);
-            if (!error.empty()) return CommandResult::fail(pathText(file) + ": " + error);
+            if (!error.empty())
+                return CommandResult::fail(pathText(target / fs::u8path(rest)) + ": " + error);
             if (rest.find('/') == std::string::npos && endsWithPngName(rest))
                 frames.push_back(rest);
         }
@@ -344,9 +358,15 @@ CommandResult importPack(const HostServices& host, const std::string& path) {
         frames.erase(std::unique(frames.begin(), frames.end()),
                      frames.end());  // repeated entry names
 
-        if (!fs::exists(fs::symlink_status(target / "conf" / "actions.xml", ec))) {
-            if (!bringActionFile(entries, folder, target, error)) return CommandResult::fail(error);
+        if (!fs::exists(fs::symlink_status(building / "conf" / "actions.xml", ec))) {
+            if (!bringActionFile(entries, folder, building, error))
+                return CommandResult::fail(error);
         }
+        fs::rename(building, target, ec);
+        if (ec)
+            return CommandResult::fail("No se pudo crear " + pathText(target) + ": " +
+                                       ec.message());
+        guard.dir.clear();
         records.push_back(Json{{"id", id}, {"files", frames}});
     }
     return CommandResult::ok(std::move(records));

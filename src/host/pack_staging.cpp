@@ -11,20 +11,24 @@ namespace trundle {
 
 namespace fs = std::filesystem;
 
-bool PackStaging::nextFile(fs::path& out) {
-    if (dir_.empty()) {
-        // A cleaned character name never holds '~', so this folder never takes an id.
-        static thread_local std::mt19937_64 rng{std::random_device{}()};
-        for (int attempt = 0; attempt < 8 && dir_.empty(); ++attempt) {
-            fs::path dir = root_ / (".import~" + std::to_string(rng() % 1000000000ULL));
-            std::error_code ec;
-            if (fs::create_directory(dir, ec))
-                dir_ = dir;
-            else if (ec)
-                return false;
+bool makeHiddenFolder(const fs::path& root, fs::path& out, std::error_code& ec) {
+    // A cleaned character name never holds '~', so this folder never takes an id.
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        fs::path dir = root / (".import~" + std::to_string(rng() % 1000000000ULL));
+        if (fs::create_directory(dir, ec)) {
+            out = dir;
+            return true;
         }
-        if (dir_.empty()) return false;
+        if (ec) return false;
     }
+    ec = std::make_error_code(std::errc::file_exists);
+    return false;
+}
+
+bool PackStaging::nextFile(fs::path& out) {
+    std::error_code ec;
+    if (dir_.empty() && !makeHiddenFolder(root_, dir_, ec)) return false;
     out = dir_ / std::to_string(count_++);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace trundle {
 
@@ -28,6 +29,10 @@ class PackStaging {
     std::filesystem::path dir_;
     std::uint64_t count_ = 0;
 };
+
+// Makes a fresh hidden ".import~<digits>" folder inside `root`; false with `ec` when it cannot.
+bool makeHiddenFolder(const std::filesystem::path& root, std::filesystem::path& out,
+                      std::error_code& ec);
 
 // Puts a staged file at `target`, replacing a file there: renamed when `move`, else copied.
 // Empty on success, otherwise the system's description of the error.

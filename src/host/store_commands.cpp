@@ -167,9 +167,11 @@ CommandResult writeCharacterJson(const HostServices& host, const std::string& id
         for (int n = 2; fs::exists(fs::symlink_status(backup, ec)); ++n) {
             backup = *folder / ("character.backup" + std::to_string(n) + ".json");
         }
-        fs::copy_file(target, backup, fs::copy_options::none, ec);
-        if (ec)
-            return CommandResult::fail("No se pudo hacer la copia de seguridad: " + ec.message());
+        // Written whole or not at all, like the definition itself.
+        std::string old;
+        if (!readWholeFile(target, old, &error) ||
+            !(error = writeFileAtomically(backup, old)).empty())
+            return CommandResult::fail("No se pudo hacer la copia de seguridad: " + error);
     }
     // Replaced atomically: a failed write leaves the previous definition in place.
     error = writeFileAtomically(target, json);

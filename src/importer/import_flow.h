@@ -5,7 +5,7 @@
 #include "core/commands.h"
 #include "core/role.h"
 #include "importer/convert.h"
-#include "importer/dialogs.h"
+#include "core/dialogs.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "character/definition.h"
 #include "panel/name_order.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <exception>
 #include <stdexcept>

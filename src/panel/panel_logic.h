@@ -8,7 +8,7 @@
 #include "i18n/catalogue.h"
 #include "panel/panel_state.h"
 #include "panel/panel_view.h"
-#include "roles/settings.h"
+#include "model/settings.h"
 
 #include <functional>
 #include <memory>

@@ -71,7 +71,6 @@ void draw(Pet& p) {
         int moveSign = wall ? -1 : p.dir;
         p.flipped = moveSign * frontSign * faceSign < 0;
     }
-    if (p.io.window) p.io.window->requestRepaint();
 }
 
 DrawCommand drawCommand(const Pet& p) {

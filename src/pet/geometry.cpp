@@ -40,7 +40,6 @@ void layoutCharacter(Pet& p) {
             int side = sidePx(shownSize(p), p.dpr);
             PointI size = windowSize(p, side);
             p.io.window->setSize(size.x, size.y);
-            p.io.window->requestRepaint();  // sprite size, opacity and bubble anchor
             p.sizePx = side;
             auto bounds = readBounds(p, side);
             if (!bounds) throw std::runtime_error(NO_MONITOR_MESSAGE);

@@ -6,7 +6,7 @@
 #include "pet/rules.h"
 #include "pet/speech.h"
 #include "pet/state_machine.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <algorithm>
 #include <cmath>

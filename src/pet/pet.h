@@ -8,7 +8,7 @@
 #include "core/loop.h"
 #include "core/window.h"
 #include "pet/timer_group.h"
-#include "roles/settings.h"
+#include "model/settings.h"
 
 #include <cmath>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "pet/state_machine.h"
 #include "pet/tick.h"
 #include "pet/window_sync.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -128,6 +128,7 @@ void PetRole::start(const Available& available) {
         p.selectedId = *wanted;
     }
     p.dir = env_.random->next() < 0.5 ? -1 : 1;
+    if (stringAt(params, "hidden") == std::optional<std::string>("1")) p.settings.hidden = true;
     timers_.every(BOUNDS_REFRESH_MS, [this] { refreshBounds(pet_); });
     listen();
     applyCharacter(p.selectedId);
@@ -146,7 +147,7 @@ void PetRole::start(const Available& available) {
     PointI at = windowPos(p, px, py);
     env_.window->setPosition(at.x, at.y);
     env_.window->setCursorShape(CursorShape::OpenHand);
-    env_.window->show();
+    if (!p.settings.hidden) env_.window->show();
 }
 
 void PetRole::frame(double now) {

@@ -8,8 +8,8 @@
 #include "i18n/catalogue.h"
 #include "pet/drawing.h"
 #include "pet/pet.h"
-#include "pet/sounds.h"
-#include "roles/start.h"
+#include "sounds/sounds.h"
+#include "model/available.h"
 
 #include <functional>
 #include <memory>

@@ -22,9 +22,7 @@ void showBubble(Pet& p, const std::string& text, double ms, bool force, bool ess
     p.bubbleHideTimer = p.io.timers->after(ms, [pet] {
         pet->bubbleHideTimer.reset();
         pet->bubble.visible = false;
-        if (pet->io.window) pet->io.window->requestRepaint();
     });
-    if (p.io.window) p.io.window->requestRepaint();
 }
 
 void hideBubble(Pet& p) {
@@ -32,7 +30,6 @@ void hideBubble(Pet& p) {
     p.bubbleHideTimer.reset();
     p.bubble.visible = false;
     p.bubbleUntil = 0;
-    if (p.io.window) p.io.window->requestRepaint();
 }
 
 std::string pickPhrase(Pet& p, const std::string& kind) {

@@ -4,7 +4,7 @@
 #include "pet/drawing.h"
 #include "pet/motion.h"
 #include "pet/rules.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <exception>
 

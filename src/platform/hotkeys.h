@@ -1,31 +1,15 @@
-// Global keyboard shortcuts: key combinations that reach the program whichever application
-// is in front. The controller and the panel see only GlobalShortcuts; each backend (x11/,
-// win/) implements NativeHotkeys.
+// The system's side of the global shortcuts: each backend (x11/, win/) implements
+// NativeHotkeys; the roles see only GlobalShortcuts (core/shortcuts.h).
 #pragma once
 
+#include "core/shortcuts.h"
+
 #include <cctype>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace trundle {
-
-class GlobalShortcuts {
-  public:
-    // Called with true on the press and false on the release (where the system reports it).
-    using Handler = std::function<void(bool pressed)>;
-
-    virtual ~GlobalShortcuts() = default;
-    // False when the system offers no global shortcuts (no X server, say).
-    virtual bool available() const = 0;
-    // Combinations are written as "Control+Alt+P". On failure `error` says why.
-    virtual bool registerHotkey(const std::string& combo, Handler handler, std::string& error) = 0;
-    // Releases every combination this program registered; failures are ignored.
-    virtual void unregisterAll() = 0;
-    // Whether this program holds the combination right now.
-    virtual bool isRegistered(const std::string& combo) const = 0;
-};
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "roles/controller.h"
 
-#include "roles/events.h"
+#include "model/events.h"
 #include "roles/monitors.h"
 
 #include <cmath>
@@ -33,6 +33,7 @@ WindowOptions overlayOptions(std::string title, int width, int height, bool shad
 
 WindowOptions petWindowOptions(const std::string& characterId, const std::optional<Spawn>& spawn) {
     WindowOptions o = overlayOptions(PET_WINDOW_TITLE, 128, 128, false);
+    o.takesFocus = false;
     o.params = Json::object();
     o.params["char"] = characterId;
     if (spawnPositioned(spawn)) {
@@ -141,7 +142,10 @@ void Controller::run() {
         }
     }
     if (hooks_.createTray) hooks_.createTray();
-    if (hooks_.startMonitors) hooks_.startMonitors(*monitors_);
+    if (hooks_.startMonitors)
+        hooks_.startMonitors(*monitors_);
+    else
+        monitors_->start(env_.shortcuts);
     restorePets();
 
     bus_.listen(events::OPEN_PANEL, [this](const Json&) {
@@ -188,8 +192,12 @@ void Controller::addPet(const std::string& characterId, const std::optional<Spaw
     std::string label =
         "pet-" + numberText(std::floor(env_.wall->nowMs())) + "-" + std::to_string(petCounter_++);
     bool temp = spawnPositioned(spawn);
+    WindowOptions options = petWindowOptions(characterId, spawn);
+    // A pet added while the pets are hidden (a screen lock, say) must not show before the
+    // others do: its own Settings copy would only learn of it at the next broadcast.
+    if (settings_.hidden) options.params["hidden"] = "1";
     env_.windows->create(
-        label, petWindowOptions(characterId, spawn), [this, label](const std::string& error) {
+        label, options, [this, label](const std::string& error) {
             env_.logger()("No se pudo crear el personaje:", error);
             std::erase_if(pets_, [&](const RosterEntry& e) { return e.label == label; });
             changed();

@@ -3,7 +3,7 @@
 
 #include "core/bus.h"
 #include "core/role.h"
-#include "roles/settings.h"
+#include "model/settings.h"
 #include "roles/start.h"
 
 #include <functional>
@@ -41,8 +41,8 @@ struct ControllerHooks {
     // Tray (created at start-up, rebuilt on every change).
     std::function<void()> createTray;
     std::function<void()> rebuildTray;
-    // Start-up step 7: starts the background monitors, handing them the shell's global
-    // shortcuts (Monitors::start).
+    // Start-up step 7: starts the background monitors; without it they get the global
+    // shortcuts of the role's environment (Monitors::start).
     std::function<void(Monitors&)> startMonitors;
     // Called when the quit sequence has destroyed every other window.
     std::function<void()> quitProcess;

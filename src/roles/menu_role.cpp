@@ -1,6 +1,6 @@
 #include "roles/menu_role.h"
 
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <algorithm>
 #include <exception>

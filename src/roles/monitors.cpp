@@ -1,8 +1,9 @@
 #include "roles/monitors.h"
 
-#include "platform/hotkeys.h"
+#include "core/screen_saver.h"
+#include "core/shortcuts.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ Monitors::~Monitors() {
     if (Timers* timers = controller_.env().timers)
         for (auto id : timers_) timers->cancel(id);
     // The handlers point at this object.
+    if (saver_) saver_->onChange(nullptr);
     if (shortcuts_ && shortcuts_->available()) shortcuts_->unregisterAll();
 }
 
@@ -53,6 +55,21 @@ void Monitors::start(GlobalShortcuts* shortcuts) {
     if (env.timers) timers_.push_back(env.timers->every(WINDOW_POLL_MS, [this] { pollWindows(); }));
 }
 
+void Monitors::watchScreenSaver(ScreenSaver* saver) {
+    if (saver_) saver_->onChange(nullptr);
+    saver_ = saver;
+    if (!saver_) return;
+    // The saver's notice comes at once, so the pets are gone before the next hiding poll.
+    saver_->onChange([this] {
+        bool now = saver_->active();
+        if (now == saverActive_) return;
+        saverActive_ = now;
+        syncHidden();
+    });
+    saverActive_ = saver_->active();
+    if (saverActive_) syncHidden();
+}
+
 void Monitors::checkReminders() {
     const Settings& s = controller_.settings();
     std::vector<std::string> labels;
@@ -76,7 +93,7 @@ void Monitors::broadcastSettings() {
 
 void Monitors::syncHidden() {
     Settings& s = controller_.settings();
-    bool wanted = fullscreenNow_ || userHidden_ || appHidden_;
+    bool wanted = fullscreenNow_ || userHidden_ || appHidden_ || saverActive_;
     // While hidden the record goes out on every poll, so another role's record with
     // `hidden` false is overruled within one poll.
     if (wanted || wanted != s.hidden) {
@@ -127,6 +144,10 @@ void Monitors::onSettings(const Json& payload) {
 
 void Monitors::pollHiding() {
     std::weak_ptr<int> alive = alive_;
+    if (saver_) {
+        saverActive_ = saver_->active();
+        saver_->refresh();
+    }
     if (!controller_.settings().hideOnFullscreen) {
         fullscreenNow_ = false;
         askForegroundApp();

@@ -16,6 +16,7 @@ namespace trundle {
 
 class Controller;
 class GlobalShortcuts;
+class ScreenSaver;
 
 inline constexpr double REMINDER_CHECK_MS = 10000;
 inline constexpr double HIDING_POLL_MS = 1500;
@@ -38,6 +39,8 @@ class Monitors {
     // Start-up step 7: the hiding poll, the hotkeys (none when `shortcuts` is null) and the
     // window-list poll.
     void start(GlobalShortcuts* shortcuts);
+    // Hides the pets, as `hidden`, while the screen saver or lock is up (none: never).
+    void watchScreenSaver(ScreenSaver* saver);
 
     void checkReminders();
     void broadcastReminders();
@@ -49,6 +52,7 @@ class Monitors {
     bool fullscreenNow() const { return fullscreenNow_; }
     bool userHidden() const { return userHidden_; }
     bool appHidden() const { return appHidden_; }
+    bool saverActive() const { return saverActive_; }
 
   private:
     void onSettings(const Json& payload);
@@ -65,6 +69,8 @@ class Monitors {
     bool fullscreenNow_ = false;
     bool userHidden_ = false;
     bool appHidden_ = false;
+    bool saverActive_ = false;
+    ScreenSaver* saver_ = nullptr;
     std::string lastWindowsJson_;
     double lastWindowsSentAt_ = 0;
     bool windowsAsked_ = false;  // one list_windows request at a time

@@ -4,7 +4,7 @@
 
 #include "core/json.h"
 #include "core/loop.h"
-#include "roles/settings.h"
+#include "model/settings.h"
 
 #include <string>
 #include <vector>

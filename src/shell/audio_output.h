@@ -2,7 +2,7 @@
 // mix of every scheduled effect, so effects overlap freely.
 #pragma once
 
-#include "pet/sounds.h"
+#include "sounds/sounds.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,5 +1,6 @@
 #include "shell/pet_view.h"
 
+#include "pet/tick.h"
 #include "shell/bubble_layout.h"
 #include "shell/role_window.h"
 #include "shell/sprite_paint.h"
@@ -13,7 +14,6 @@ namespace trundle {
 namespace {
 
 constexpr double FRAME_MS = 16;
-constexpr double SAVER_FRAME_MS = 48;
 
 const QColor INK(0x2b, 0x1a, 0x2e);
 const QColor PAPER(0xff, 0xfd, 0xf6);
@@ -28,10 +28,8 @@ PointerButton buttonOf(Qt::MouseButton b) {
 
 PetView::PetView(RoleWindow& window, PetRole& role)
     : window_(window), role_(role), font_(bubbleFont()) {
+    // Each frame compares what is shown with what was painted and repaints only what changed.
     window_.paintHook = [this](QPainter& p) { paint(p); };
-    // The engine asks for a repaint on every frame; the next frame compares what is shown and
-    // repaints only what changed, so a whole-window repaint here would only waste work.
-    window_.repaintHook = [] {};
     window_.pointer.press = [this](PointI s, Qt::MouseButton b) {
         role_.pointerPress(buttonOf(b), s.x, s.y);
     };
@@ -46,7 +44,6 @@ PetView::PetView(RoleWindow& window, PetRole& role)
 PetView::~PetView() {
     FrameTicker::instance().unsubscribe(ticker_);
     window_.paintHook = nullptr;
-    window_.repaintHook = nullptr;
     window_.pointer = {};
 }
 

@@ -1,7 +1,7 @@
 // Native dialogs on Qt, answered later through callbacks (never blocking the event loop).
 #pragma once
 
-#include "importer/dialogs.h"
+#include "core/dialogs.h"
 
 class QWidget;
 

@@ -1,6 +1,7 @@
 #include "shell/role_window.h"
 
 #include "platform/window_move.h"
+#include "platform/window_stack.h"
 #include "shell/screen_map.h"
 
 #include <QContextMenuEvent>
@@ -17,11 +18,18 @@ namespace trundle {
 
 namespace {
 
+// Windows that never take the focus are left out of the window manager's hands where we
+// stack them ourselves.
+bool unmanaged(const WindowOptions& o) {
+    return !o.takesFocus && platform::selfStackedWindows();
+}
+
 Qt::WindowFlags flagsFor(const WindowOptions& o) {
     Qt::WindowFlags f = o.skipTaskbar ? Qt::Tool : Qt::Window;
     if (!o.decorations) f |= Qt::FramelessWindowHint;
     if (o.alwaysOnTop) f |= Qt::WindowStaysOnTopHint;
     if (!o.shadow) f |= Qt::NoDropShadowWindowHint;
+    if (unmanaged(o)) f |= Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
     return f;
 }
 
@@ -32,7 +40,11 @@ PointI physicalOf(const QPointF& global) {
 }  // namespace
 
 RoleWindow::RoleWindow(const std::string& label, const WindowOptions& options)
-    : QWidget(nullptr, flagsFor(options)), label_(label), options_(options), timers_(this) {
+    : QWidget(nullptr, flagsFor(options)),
+      label_(label),
+      options_(options),
+      timers_(this),
+      unmanaged_(unmanaged(options)) {
     setWindowTitle(QString::fromStdString(options.title));
     if (options.transparent) {
         setAttribute(Qt::WA_TranslucentBackground);
@@ -49,6 +61,9 @@ RoleWindow::RoleWindow(const std::string& label, const WindowOptions& options)
             move(s->availableGeometry().center() - rect().center());
     }
     winId();  // native window now, so flags can be switched on the live window later
+    // Our own managed windows (the menu, the panel) stay above the pets.
+    if (!unmanaged_ && platform::selfStackedWindows())
+        platform::noteOwnWindow(static_cast<std::uintptr_t>(winId()));
     physical_ = physicalRect(QWidget::geometry(), screen());
 
     env_.label = label;
@@ -62,6 +77,7 @@ RoleWindow::~RoleWindow() {
     // The role goes first: its listeners and timers must not outlive the window.
     role_.reset();
     platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
+    platform::forgetWindow(static_cast<std::uintptr_t>(winId()));
 }
 
 double RoleWindow::dpr() const {
@@ -162,6 +178,8 @@ void RoleWindow::repaintArea(const QRectF& logical) {
 void RoleWindow::show() {
     syncQtPosition();
     QWidget::show();
+    // Mapping leaves the stacking as it was; the window manager may have moved on meanwhile.
+    if (unmanaged_) platform::restackLayers();
 }
 
 void RoleWindow::hide() {
@@ -181,6 +199,7 @@ void RoleWindow::setLayer(Layer layer) {
     QWindow* w = windowHandle();
     if (!w) return;
     bool bottom = layer == Layer::Bottom;
+    if (unmanaged_) return platform::keepInLayer(static_cast<std::uintptr_t>(winId()), bottom);
     w->setFlag(Qt::WindowStaysOnTopHint, !bottom);
     w->setFlag(Qt::WindowStaysOnBottomHint, bottom);
     if (bottom) {

@@ -41,12 +41,6 @@ class RoleWindow : public QWidget, public Window {
     void setIgnoreCursorEvents(bool ignore) override;
     void setLayer(Layer layer) override;
     void setCursorShape(CursorShape shape) override;
-    void requestRepaint() override {
-        if (repaintHook)
-            repaintHook();
-        else
-            update();
-    }
     std::optional<MonitorInfo> currentMonitor() const override;
 
     // The part of the window that exists natively, relative to the window and in physical
@@ -61,8 +55,6 @@ class RoleWindow : public QWidget, public Window {
     Role* role() const { return role_.get(); }
 
     std::function<void(QPainter&)> paintHook;
-    // Replaces the whole-window repaint a role may ask for, for views that track changes.
-    std::function<void()> repaintHook;
     PointerHooks pointer;
     std::function<void()> focusLost;
     std::function<void(int key)> keyPressed;
@@ -96,6 +88,7 @@ class RoleWindow : public QWidget, public Window {
     QPoint placedAt_{INT_MIN, INT_MIN};  // Qt's position and size as this window last set them
     QSize placedSize_;
     bool movedDirect_ = false;  // the last move skipped Qt, which may not know the place
+    bool unmanaged_ = false;    // the window manager leaves this window alone; we stack it
 };
 
 }  // namespace trundle

@@ -7,8 +7,10 @@
 
 namespace trundle {
 
-QtWindowFactory::QtWindowFactory(RoleEnv base, RoleEntries entries)
-    : base_(std::move(base)), entries_(std::move(entries)) {}
+QtWindowFactory::QtWindowFactory(SharedEnv shared, RoleEntries entries)
+    : shared_(std::move(shared)), entries_(std::move(entries)) {
+    shared_.windows = this;
+}
 
 QtWindowFactory::~QtWindowFactory() {
     destroyAll();
@@ -29,15 +31,7 @@ void QtWindowFactory::create(const std::string& label, const WindowOptions& opti
             Qt::QueuedConnection);
         return;
     }
-    RoleEnv& env = w->env();
-    env.bus = base_.bus;
-    env.store = base_.store;
-    env.commands = base_.commands;
-    env.log = base_.log;
-    env.wall = base_.wall;
-    env.desktop = base_.desktop;
-    env.audio = base_.audio;
-    env.windows = this;
+    w->env() = roleEnv(shared_, w->env());
     windows_.emplace_back(label, w);
     if (options.visible) w->show();
     // The role starts once the window exists, from the event loop, like every window's start.

@@ -17,9 +17,9 @@ class RoleWindow;
 
 class QtWindowFactory : public WindowFactory {
   public:
-    // `base` holds the shared channels (bus, store, commands, log, wall clock, desktop, audio);
-    // each new window gets its own clock, timers, randomness and label on top of it.
-    QtWindowFactory(RoleEnv base, RoleEntries entries);
+    // Each new window's role gets the shared channels of `shared` (with this factory as its
+    // window factory) and the window's own clock, timers, randomness and label.
+    QtWindowFactory(SharedEnv shared, RoleEntries entries);
     ~QtWindowFactory() override;
 
     void create(const std::string& label, const WindowOptions& options,
@@ -34,7 +34,7 @@ class QtWindowFactory : public WindowFactory {
     void destroyAll();
 
   private:
-    RoleEnv base_;
+    SharedEnv shared_;
     RoleEntries entries_;
     std::vector<std::pair<std::string, QPointer<RoleWindow>>> windows_;  // creation order
 };

@@ -1,7 +1,7 @@
 #include "fake_shell.h"
 #include "i18n/catalogue.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 #include "roles/menu_role.h"
 #include "roles/tray_menu.h"
 

@@ -1,8 +1,9 @@
 #include "roles/monitors.h"
+#include "core/screen_saver.h"
 #include "fake_shell.h"
 #include "platform/hotkeys.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,26 @@ struct FakeShortcuts : GlobalShortcuts {
     }
 };
 
+// The screen saver, switched by the test; a switch is told at once, as the display server does.
+struct FakeSaver : ScreenSaver {
+    bool on = false;
+    std::function<void()> changed;
+    int refreshes = 0;
+    bool active() const override { return on; }
+    void onChange(std::function<void()> f) override { changed = std::move(f); }
+    void refresh() override { ++refreshes; }
+    void set(bool value) {
+        on = value;
+        if (changed) changed();
+    }
+};
+
 // A controller with its monitors started on the fake shell; host queries answer from fields.
 struct Scene {
     fake::World world;
     RoleEnv env = world.env("main");
     FakeShortcuts keys;
+    FakeSaver saver;
     std::vector<std::pair<std::string, Json>> sent;
     std::unique_ptr<Controller> controller;
     int trayRebuilds = 0;
@@ -84,6 +100,7 @@ struct Scene {
         hooks.rebuildTray = [this] { ++trayRebuilds; };
         hooks.startMonitors = [this, withShortcuts](Monitors& m) {
             m.start(withShortcuts ? &keys : nullptr);
+            m.watchScreenSaver(&saver);
         };
         controller =
             std::make_unique<Controller>(env, Available{{"a", "A"}, {"b", "B"}}, std::move(hooks));
@@ -347,6 +364,63 @@ TEST(Hiding, RecordGoesOutEveryPollWhileHiddenAndOverrulesOtherRoles) {
     EXPECT_TRUE(s.controller->settings().hidden);
 }
 
+TEST(Hiding, ScreenSaverHidesAtOnceNewPetsStartHiddenAndItsEndShowsThem) {
+    Scene s;
+    s.record(events::SETTINGS);
+    s.advanceTo(100);
+    s.saver.set(true);
+    s.world.loop.drain();
+    // Hidden at once, not at the next hiding poll, through the one `hidden` switch.
+    EXPECT_TRUE(s.controller->monitors().saverActive());
+    EXPECT_TRUE(s.controller->settings().hidden);
+    ASSERT_EQ(s.timeline.size(), 1u);
+    EXPECT_EQ(s.timeline[0].first, 100);
+    EXPECT_EQ(s.timeline[0].second["hidden"], true);
+    s.advanceTo(3100);
+    EXPECT_TRUE(s.controller->settings().hidden);
+    EXPECT_EQ(s.saver.refreshes, 2);  // asked again at each hiding poll
+
+    // A pet added meanwhile is told before it starts, so it is never shown.
+    s.send(events::ADD, "b");
+    std::string added = s.controller->roster().back().label;
+    EXPECT_EQ(s.world.windows.open.at(added).params, (Json{{"char", "b"}, {"hidden", "1"}}));
+    EXPECT_FALSE(s.world.windows.open.at(added).takesFocus);
+
+    s.timeline.clear();
+    s.saver.set(false);
+    s.world.loop.drain();
+    EXPECT_FALSE(s.controller->settings().hidden);
+    ASSERT_EQ(s.timeline.size(), 1u);
+    EXPECT_EQ(s.timeline[0].second["hidden"], false);
+    s.send(events::ADD, "a");
+    EXPECT_EQ(s.world.windows.open.at(s.controller->roster().back().label).params,
+              (Json{{"char", "a"}}));
+
+    // The saver ending while the hotkey hides the pets leaves them hidden.
+    s.keys.press(HIDE_HOTKEY);
+    s.saver.set(true);
+    s.saver.set(false);
+    s.world.loop.drain();
+    EXPECT_TRUE(s.controller->settings().hidden);
+}
+
+TEST(Hiding, SaverAlreadyOnWhenTheMonitorsStartHidesTheRestoredPets) {
+    fake::World world;
+    RoleEnv env = world.env("main");
+    FakeSaver saver;
+    saver.on = true;
+    world.store->set("welcomeDone", "1", "panel");
+    world.store->set("pets", "[\"a\"]", "panel");
+    ControllerHooks hooks;
+    hooks.startMonitors = [&](Monitors& m) { m.watchScreenSaver(&saver); };
+    Controller controller(env, Available{{"a", "A"}}, std::move(hooks));
+    controller.run();
+    world.loop.drain();
+    ASSERT_EQ(controller.roster().size(), 1u);
+    EXPECT_TRUE(controller.settings().hidden);
+    EXPECT_EQ(world.windows.open.at(controller.roster()[0].label).params["hidden"], "1");
+}
+
 TEST(WindowList, WithWalkOnWindowsOffAnEmptyListGoesOutOnceASecond) {
     Scene s(R"({"walkOnWindows":false})");
     s.record(events::WINDOWS);
@@ -466,6 +540,27 @@ TEST(Hotkeys, OffAtStartOrWithoutTheFacilityNothingIsRegistered) {
     absent.send(events::SETTINGS, Json{{"hotkeys", false}});
     absent.send(events::SETTINGS, Json{{"hotkeys", true}});
     EXPECT_EQ(absent.keys.registrations, 0);
+}
+
+// The program hands one shortcuts object to every role: the controller registers on it without
+// a hook of its own, and another role asks the same object what is held.
+TEST(Hotkeys, TheControllerRegistersOnTheShortcutsEveryRoleSees) {
+    fake::World world;
+    FakeShortcuts keys;
+    world.shortcuts = &keys;
+    world.store->set("welcomeDone", "1", "panel");
+    RoleEnv env = world.env("main");
+    Controller controller(env, Available{{"a", "A"}}, ControllerHooks{});
+    controller.run();
+    world.loop.drain();
+
+    RoleEnv panel = world.env("panel");
+    ASSERT_EQ(panel.shortcuts, &keys);
+    EXPECT_TRUE(panel.shortcuts->isRegistered("Control+Alt+P"));
+    EXPECT_TRUE(panel.shortcuts->isRegistered("Control+Alt+H"));
+    world.bus.emit(events::SETTINGS, Json{{"hotkeys", false}});
+    world.loop.drain();
+    EXPECT_FALSE(panel.shortcuts->isRegistered("Control+Alt+P"));
 }
 
 TEST(SettingsReceipt, MergesRechecksRemindersAndRebuildsTheTray) {

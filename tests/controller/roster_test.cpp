@@ -1,6 +1,6 @@
 #include "fake_shell.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 

@@ -168,3 +168,58 @@ def frame_top(wid):
     top = int(info.split("Absolute upper-left Y:")[1].split()[0])
     extents = sh("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS").split("=")[-1].split(",")
     return top - int(extents[2]) if len(extents) == 4 else top
+
+
+_ROOT = None
+
+
+def root_id():
+    global _ROOT
+    if _ROOT is None:
+        _ROOT = int(sh("xwininfo", "-root").split("Window id:")[1].split()[0], 16)
+    return _ROOT
+
+
+def stacking():
+    """The root's children as the server stacks them, bottom first."""
+    out = sh("xwininfo", "-root", "-children")
+    ids = [int(line.split()[0], 16) for line in out.split("children:")[1].splitlines()
+           if line.strip().startswith("0x")]
+    # xwininfo lists the topmost child first.
+    return list(reversed(ids))
+
+
+def top_level(wid):
+    """The child of the root that holds a window: the window manager's frame, or the window."""
+    wid = int(wid)
+    for _ in range(8):
+        parent = int(sh("xwininfo", "-children", "-id", str(wid)).split("Parent window id:")[1].split()[0], 16)
+        if parent == root_id():
+            return wid
+        wid = parent
+    raise AssertionError(f"no top-level window above {wid}")
+
+
+def screen_saver_on():
+    """Whether the X server's own screen saver is on (MIT-SCREEN-SAVER), read through libXss."""
+    import ctypes
+
+    class Info(ctypes.Structure):
+        _fields_ = [("window", ctypes.c_ulong), ("state", ctypes.c_int), ("kind", ctypes.c_int),
+                    ("til_or_since", ctypes.c_ulong), ("idle", ctypes.c_ulong), ("event_mask", ctypes.c_ulong)]
+
+    x11, xss = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXss.so.1")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xss.XScreenSaverQueryInfo.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Info)]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("no X display")
+    info = Info()
+    ok = xss.XScreenSaverQueryInfo(display, x11.XDefaultRootWindow(display), ctypes.byref(info))
+    x11.XCloseDisplay(display)
+    if not ok:
+        raise AssertionError("no MIT-SCREEN-SAVER on this display")
+    return info.state == 1  # ScreenSaverOn

@@ -5,7 +5,7 @@ import time
 import unittest
 
 from e2e import (QUIET, WELCOMED, App, client_window, frame_top, screen_size, screenshot, sh, sprite_box,
-                 wait_for, with_settings)
+                 stacking, top_level, wait_for, with_settings)
 
 
 class PetsTest(unittest.TestCase):
@@ -185,9 +185,9 @@ class PetsTest(unittest.TestCase):
         self.clients.append(proc)
         sh("xdotool", "windowactivate", "--sync", str(wid), check=False)
         time.sleep(0.5)
-        stacking = sh("xprop", "-root", "_NET_CLIENT_LIST_STACKING").split("#")[-1].replace(",", " ").split()
-        order = [int(w, 16) for w in stacking]
-        self.assertLess(order.index(int(wid)), order.index(int(client)), "the pet is below the client window")
+        # The pet window is not the window manager's: the server's own stacking tells.
+        order = stacking()
+        self.assertLess(order.index(int(wid)), order.index(top_level(client)), "the pet is below the client window")
 
     def test_restart_restores_the_stored_roster(self):
         app = self.start(dict(WELCOMED, pets='["ember","bramble","ember"]'))

@@ -6,7 +6,7 @@
 #include "pet/rules.h"
 #include "pet/state_machine.h"
 #include "pet_fixture.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 

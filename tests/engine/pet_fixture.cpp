@@ -1,6 +1,6 @@
 #include "pet_fixture.h"
 
-#include "roles/settings.h"
+#include "model/settings.h"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 #include "pet/rules.h"
 #include "pet/social.h"
 #include "pet_fixture.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,12 @@
 #include "pet/state_machine.h"
 #include "pet/window_sync.h"
 #include "pet_fixture.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trundle::test {
 namespace {
@@ -307,6 +308,32 @@ TEST(SettingsEvent, LayerHiddenAndWallDrop) {
     scene.settle();
     EXPECT_EQ(p.surface, "floor");
     EXPECT_EQ(p.state, "fall");
+}
+
+TEST(SettingsEvent, PetStartedWhileHiddenStaysUnshownUntilTheHidingEnds) {
+    Scene scene;
+    Pet& p = scene.add("pet-a", buildCharacter("basic", basicDoc()), Json{{"hidden", "1"}}).pet();
+    fake::FakeWindow& w = *scene.windows.back();
+    ASSERT_TRUE(p.character.has_value());  // started, placed and layered, just not shown
+    EXPECT_TRUE(p.settings.hidden);
+    EXPECT_EQ(countCalls(w, "show"), 0);
+    double x = p.x;
+    scene.run(2000);
+    EXPECT_EQ(countCalls(w, "show"), 0);
+    EXPECT_EQ(p.x, x);
+    scene.world.bus.emit(events::SETTINGS, Json{{"hidden", true}});
+    scene.settle();
+    EXPECT_FALSE(w.isVisible());
+    scene.world.bus.emit(events::SETTINGS, Json{{"hidden", false}});
+    scene.settle();
+    EXPECT_EQ(countCalls(w, "show"), 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.geometry().x, static_cast<int>(std::floor(x + 0.5)) - p.padX);
+
+    // Any other value of the parameter is no hiding.
+    Scene other;
+    other.add("pet-b", buildCharacter("basic", basicDoc()), Json{{"hidden", "0"}});
+    EXPECT_TRUE(other.windows.back()->isVisible());
 }
 
 TEST(SettingsEvent, SizeChangeRelaysOutTheWindow) {

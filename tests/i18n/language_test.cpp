@@ -1,5 +1,5 @@
 #include "i18n/language.h"
-#include "i18n/locale_env.h"
+#include "core/locale_env.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "host/store_commands.h"
 #include "i18n/catalogue.h"
 #include "importer/convert.h"
-#include "importer/dialogs.h"
+#include "core/dialogs.h"
 #include "pack_fixtures.h"
 
 namespace trundle::testing {

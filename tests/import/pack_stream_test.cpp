@@ -120,7 +120,8 @@ TEST_F(PackStream, FolderInTheWayFailsAsAPlainWrite) {
     fs::create_directories(storeIn(dir));
     EXPECT_EQ(import(dir / "K.zip").error,
               (fs::canonical(storeIn(dir)) / "K" / "x.png").string() + ": Is a directory");
-    EXPECT_EQ(storeNames(), std::set<std::string>{"K"});
+    // The character being copied when the failure came is not left half-made.
+    EXPECT_EQ(storeNames(), std::set<std::string>{});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "fake_shell.h"
 #include "panel/panel_logic.h"
 #include "roles/controller.h"
-#include "roles/events.h"
+#include "model/events.h"
 #include "shell/panel/chrome.h"
 #include "shell/panel/panel_frame.h"
 #include "shell/role_window.h"

@@ -3,7 +3,7 @@
 #include "fake_panel_view.h"
 #include "fake_shell.h"
 #include "panel/panel_logic.h"
-#include "roles/events.h"
+#include "model/events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fake_shell.h"
-#include "roles/settings.h"
+#include "model/settings.h"
 #include "settings_print.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Readable failure output: a Settings record prints as its JSON.
 #pragma once
 
-#include "roles/settings.h"
+#include "model/settings.h"
 
 #include <ostream>
 

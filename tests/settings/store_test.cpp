@@ -1,6 +1,6 @@
 #include "core/store.h"
 #include "fake_shell.h"
-#include "roles/settings.h"
+#include "model/settings.h"
 #include "settings_print.h"
 #include "temp_dir.h"
 

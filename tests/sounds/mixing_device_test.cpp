@@ -1,4 +1,4 @@
-#include "pet/sounds.h"
+#include "sounds/sounds.h"
 #include "shell/audio_output.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "measure.h"
-#include "pet/sounds.h"
+#include "sounds/sounds.h"
 
 #include <gtest/gtest.h>
 

@@ -136,20 +136,16 @@ World::~World() {
 }
 
 RoleEnv World::env(const std::string& label, FakeWindow* window) {
-    RoleEnv e;
-    e.label = label;
-    e.bus = &bus;
-    e.store = store.get();
-    e.commands = &commands;
-    e.log = &log;
-    e.clock = &time;
-    e.wall = &time;
-    e.random = &random;
-    e.timers = &time;
-    e.window = window;
-    e.desktop = &desktop;
-    e.windows = &windows;
-    return e;
+    SharedEnv shared;
+    shared.bus = &bus;
+    shared.store = store.get();
+    shared.commands = &commands;
+    shared.log = &log;
+    shared.wall = &time;
+    shared.desktop = &desktop;
+    shared.windows = &windows;
+    shared.shortcuts = shortcuts;
+    return roleEnv(shared, {label, &time, &random, &time, window});
 }
 
 }  // namespace trundle::fake

@@ -84,7 +84,6 @@ class FakeWindow : public Window {
     void setIgnoreCursorEvents(bool ignore) override;
     void setLayer(Layer layer) override;
     void setCursorShape(CursorShape shape) override;
-    void requestRepaint() override { ++repaints; }
     std::optional<MonitorInfo> currentMonitor() const override { return monitor; }
 
     std::vector<std::string> calls;
@@ -92,7 +91,6 @@ class FakeWindow : public Window {
     bool ignoresCursor = false;
     Layer layer = Layer::Top;
     CursorShape cursor = CursorShape::Default;
-    int repaints = 0;
 
   private:
     void record(std::string call) { calls.push_back(std::move(call)); }
@@ -142,6 +140,7 @@ struct World {
     FakeWindowFactory windows;
     CommandTable commands;
     std::unique_ptr<KeyValueStore> store;
+    GlobalShortcuts* shortcuts = nullptr;  // handed to every role when set
 
     World();
     ~World();

@@ -1,6 +1,6 @@
 // trundle_soundrender <outdir> [master]: writes every sound effect as a mono 32-bit float
 // WAV at 48 kHz, for listening and for measuring with external tools.
-#include "pet/sounds.h"
+#include "sounds/sounds.h"
 
 #include <cstdint>
 #include <cstdlib>

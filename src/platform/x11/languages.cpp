@@ -1,4 +1,4 @@
-#include "i18n/locale_env.h"
+#include "core/locale_env.h"
 #include "platform/platform.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Stand-in for the characters view (replaced by the characters view's own work): the list of
 // characters with an add button each, and the dock.
-#include "roles/events.h"
+#include "model/events.h"
 #include "shell/panel/view_page.h"
 
 #include <QHBoxLayout>

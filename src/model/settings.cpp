@@ -1,7 +1,7 @@
-#include "roles/settings.h"
+#include "model/settings.h"
 
 #include "core/text.h"
-#include "roles/unicode_case.h"
+#include "model/unicode_case.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 // envelope, rendered into samples and handed to the window's audio output.
 #pragma once
 
+#include "core/audio.h"
 #include "core/json.h"
 
 #include <array>
@@ -72,15 +73,6 @@ class SampleMixer {
         std::size_t pos = 0;
     };
     std::vector<Voice> voices_;
-};
-
-// A sink for rendered mono samples at the output's rate; absent device = silence.
-class AudioOutput {
-  public:
-    virtual ~AudioOutput() = default;
-    virtual int sampleRate() const = 0;
-    // Mixes `samples` into the output starting now; resumes a suspended output.
-    virtual void play(std::vector<float> samples) = 0;
 };
 
 // A window's sound player: creates the output the first time it has something to play.

@@ -1,5 +1,4 @@
 // The user's interface languages as a POSIX system states them, read in gettext's order.
-// Header-only so the Linux platform backend can use it without linking this library.
 #pragma once
 
 #include <functional>

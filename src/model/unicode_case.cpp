@@ -1,4 +1,4 @@
-#include "roles/unicode_case.h"
+#include "model/unicode_case.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

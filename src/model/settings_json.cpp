@@ -1,4 +1,4 @@
-#include "roles/settings.h"
+#include "model/settings.h"
 
 #include "core/store.h"
 

@@ -1,4 +1,4 @@
-#include "pet/sounds.h"
+#include "sounds/sounds.h"
 
 #include <algorithm>
 #include <cmath>
