@@ -12,6 +12,7 @@ packages=(
     xvfb xauth openbox xcompmgr xdotool wmctrl trayer x11-apps x11-utils x11-xserver-utils imagemagick
     zip unzip sox clang python3 bc
     libxcb-screensaver0-dev libxss1 sway grim xwayland
+    at-spi2-core python3-pyatspi dbus
     g++-mingw-w64-x86-64 wine64 woff2
     lintian appstream desktop-file-utils debootstrap
 )

@@ -14,8 +14,9 @@
 #include "roles/tray_menu.h"
 #include "i18n/catalogue.h"
 #include "importer/upgrade.h"
-#include "panel/panel_role.h"
+#include "shell/panel/panel_window.h"
 #include "pet/pet_role.h"
+#include "shell/bench_trace.h"
 #include "shell/hotkeys_qt.h"
 #include "shell/menu_window.h"
 #include "shell/themes.h"
@@ -143,7 +144,7 @@ RoleEntries Host::roleEntries() {
     e.panel = [](RoleEnv& env) -> std::unique_ptr<Role> {
         auto* window = dynamic_cast<RoleWindow*>(env.window);
         if (!window) throw std::runtime_error("sin ventana");
-        return runPanel(*window, uiLanguages());
+        return runPanelWindow(*window, uiLanguages());
     };
     return e;
 }
@@ -173,6 +174,7 @@ bool Host::start() {
     });
     instance->onSecondStart([this] {
         log_->write("main", "Segundo arranque:", events::OPEN_PANEL);
+        benchTrace("open-panel");
         bus_->emit(events::OPEN_PANEL);
     });
 

@@ -1,29 +1,20 @@
-// Which theme the menu window shows and the tint of the glass theme's acrylic backdrop.
+// Which theme the menu window shows and the tint of the glass theme's acrylic backdrop; the
+// names and values come from the one theme table.
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
+#include "theme/theme.h"
 
 namespace trundle {
 
-inline constexpr std::array<const char*, 6> THEMES = {"violet", "glass",  "notebook",
-                                                      "pixel",  "forest", "galaxy"};
-inline constexpr const char* DEFAULT_THEME = "violet";
-inline constexpr const char* THEME_KEY = "theme";
-
-// The stored value when it names a theme, else the default.
-std::string themeOrDefault(const std::optional<std::string>& stored);
-
-struct Tint {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    int a = 255;
-    bool operator==(const Tint&) const = default;
-};
+using theme::DEFAULT_THEME;
+using theme::THEME_KEY;
+using theme::THEMES;
+using theme::themeOrDefault;
+using Tint = theme::Rgba;
 
 // The menu's acrylic tint in the system's dark or light colour scheme.
-Tint menuAcrylicTint(bool dark);
+inline Tint menuAcrylicTint(bool dark) {
+    return theme::menuGlassTint(dark);
+}
 
 }  // namespace trundle

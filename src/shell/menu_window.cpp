@@ -45,7 +45,7 @@ class GroupButton : public QPushButton {
         QPushButton::paintEvent(e);
         QPainter p(this);
         p.setOpacity(0.7);
-        p.setPen(underMouse() ? look_->colors.hoverText : look_->colors.text);
+        p.setPen(underMouse() ? look_->hoverText : look_->text);
         QRect r = rect().adjusted(0, 0, -ITEM_PADDING_X, 0);
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, mark());
     }
@@ -123,7 +123,7 @@ class QtMenuView : public MenuView, public QObject {
     }
 
     void clearAcrylic() override {
-        platform::clearAcrylic(static_cast<std::uintptr_t>(window_.winId()));
+        platform::clearBackdrop(static_cast<std::uintptr_t>(window_.winId()));
     }
 
     void loadThemeFont(const std::string& theme) override {

@@ -8,65 +8,39 @@ namespace trundle {
 
 namespace {
 
-QString css(const QColor& c) {
-    return QString("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-// Shared rules; %1 text, %2 strong line, %3 soft accent, %4 hover text, %5 muted.
-const char* BASE = R"(
-QScrollArea#menuRoot { background: transparent; border: 1px solid %2; }
+// %1 text, %2 line, %3 line width, %4 item corners, %5 hover background, %6 hover text,
+// %7 scroll width, %8 track, %9 track edge, %10 thumb, %11 thumb border, %12 thumb corners,
+// %13 thumb hover.
+const char* TEMPLATE = R"(
+QScrollArea#menuRoot { background: transparent; border: %3px solid %2; }
 QWidget#menuList, QWidget#menuChildren { background: transparent; }
 QPushButton#menuItem, QPushButton#menuGroup {
-    text-align: left; border: none; background: transparent; border-radius: 6px;
+    text-align: left; border: none; background: transparent; %4
     padding: 7px 12px; color: %1; }
-QPushButton#menuItem:hover, QPushButton#menuGroup:hover { background: %3; color: %4; }
-QScrollBar:vertical { width: 12px; background: transparent; margin: 0; border: none; }
-QScrollBar::handle:vertical { background: %2; border: 3px solid transparent;
-    background-clip: padding; border-radius: 8px; min-height: 24px; }
-QScrollBar::handle:vertical:hover { background: %5; }
+QPushButton#menuItem:hover, QPushButton#menuGroup:hover { background: %5; color: %6; }
+QScrollBar:vertical { width: %7px; background: %8; margin: 0; border: none; %9 }
+QScrollBar::handle:vertical { background: %10; border: 3px solid %11;
+    background-clip: padding; %12 min-height: 24px; }
+QScrollBar::handle:vertical:hover { background: %13; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )";
 
-const char* NOTEBOOK = R"(
-QScrollArea#menuRoot { border: 2px solid #1c1c1c; }
-QPushButton#menuItem, QPushButton#menuGroup {
-    border-top-left-radius: 8px 3px; border-top-right-radius: 3px 9px;
-    border-bottom-right-radius: 9px 3px; border-bottom-left-radius: 3px 8px; }
-QPushButton#menuItem:hover, QPushButton#menuGroup:hover { background: #fff3b0; }
-QScrollBar:vertical { background: #fffef8; }
-QScrollBar::handle:vertical { background: #4a4a4a;
-    border-top-left-radius: 8px 3px; border-top-right-radius: 3px 9px;
-    border-bottom-right-radius: 9px 3px; border-bottom-left-radius: 3px 8px; }
-QScrollBar::handle:vertical:hover { background: #6b6b6b; }
-)";
+QString hoverCss(const theme::MenuTokens& m) {
+    if (m.hover == m.hoverTo) return cssColor(m.hover);
+    return QString("qlineargradient(x1: 0, y1: 0, x2: %1, y2: %2, stop: 0 %3, stop: 1 %4)")
+        .arg(m.hoverAcross ? 1 : 0)
+        .arg(m.hoverAcross ? 0 : 1)
+        .arg(cssColor(m.hover), cssColor(m.hoverTo));
+}
 
-const char* PIXEL = R"(
-QScrollArea#menuRoot { border: 4px solid #0b0a18; }
-QPushButton#menuItem, QPushButton#menuGroup { border-radius: 0; }
-QPushButton#menuItem:hover, QPushButton#menuGroup:hover { background: #0b0a18; color: #ffec27; }
-QScrollBar:vertical { width: 16px; background: #12112a; border: none; border-left: 3px solid #0b0a18; }
-QScrollBar::handle:vertical { background: #ff77a8; border: 3px solid #0b0a18; border-radius: 0; }
-QScrollBar::handle:vertical:hover { background: #ff9cc0; }
-)";
-
-const char* FOREST = R"(
-QScrollArea#menuRoot { border: 2px solid #d9b45a; }
-QPushButton#menuItem:hover, QPushButton#menuGroup:hover {
-    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6da8a, stop: 1 #dcae45);
-    color: #0c1b15; }
-QScrollBar::handle:vertical { background: #e6bd55; }
-QScrollBar::handle:vertical:hover { background: #f2cf72; }
-)";
-
-const char* GALAXY = R"(
-QScrollArea#menuRoot { border: 1px solid #b78cff; }
-QPushButton#menuItem:hover, QPushButton#menuGroup:hover {
-    background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 #8f5cf5, stop: 1 #6f3de0);
-    color: white; }
-QScrollBar::handle:vertical { background: #a577ff; }
-QScrollBar::handle:vertical:hover { background: #cfaeff; }
-)";
+QString edgeCss(const theme::Pen& edge) {
+    if (edge.width <= 0 || edge.dashed) return {};  // a dashed edge is painted, not styled
+    return QString("border-left: %1px %2 %3;")
+        .arg(edge.width)
+        .arg(edge.dashed ? "dashed" : "solid")
+        .arg(cssColor(edge.color));
+}
 
 void fillGradient(QPainter& p, const QRect& r, QColor top, QColor bottom) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -97,37 +71,47 @@ void innerGlow(QPainter& p, const QRect& r, int width, QColor color) {
 
 }  // namespace
 
+QString cornerCss(const theme::Corners& c) {
+    if (!c.uneven) return QString("border-radius: %1px;").arg(c.radius);
+    // Hand-drawn: each corner a little different, none of them round.
+    int big = c.radius, small = std::max(1, c.radius * 3 / 8);
+    return QString("border-top-left-radius: %1px %2px; border-top-right-radius: %2px %3px; "
+                   "border-bottom-right-radius: %3px %2px; border-bottom-left-radius: %2px %1px;")
+        .arg(big)
+        .arg(small)
+        .arg(big + 1);
+}
+
 MenuLook menuLook(const std::string& theme, bool dark, bool glassSolid) {
     MenuLook look;
     look.theme = theme;
     look.dark = dark;
     look.glassSolid = glassSolid;
-    look.colors = themeColors(theme, dark);
+    look.tokens = &theme::themeTokens(theme, dark);
+    const theme::Tokens& t = *look.tokens;
+    const theme::MenuTokens& m = t.menu;
+    look.text = toQColor(t.text);
+    look.hoverText = toQColor(m.hoverText);
     look.font = themeFont(theme);
-    const ThemeColors& c = look.colors;
-    // Style sheets take one family; the others of the theme stand in as its substitutes.
-    QFont::insertSubstitutions(look.font.families.front(), look.font.families.mid(1));
+    toQFont(look.font);  // registers the fallbacks as substitutes of the first family
     look.styleSheet = QString("* { font-family: \"%1\"; font-size: %2px; }")
                           .arg(look.font.families.front())
                           .arg(look.font.pixelSize) +
-                      QString(BASE).arg(css(c.text), css(c.strongLine), css(c.softAccent),
-                                        css(c.hoverText), css(c.muted));
-    look.separator = QPen(c.strongLine, 1, Qt::SolidLine, Qt::FlatCap);
-    if (theme == "notebook") {
-        look.styleSheet += NOTEBOOK;
-        look.separator = QPen(QColor(0x6B6B6B), 1.5, Qt::DashLine, Qt::FlatCap);
-        look.trackLine = QPen(QColor(0x6B6B6B), 1.5, Qt::DashLine, Qt::FlatCap);
-    } else if (theme == "pixel") {
-        look.styleSheet += PIXEL;
-        look.separator = QPen(QColor(0x0B0A18), 3, Qt::SolidLine, Qt::FlatCap);
-        look.scrollBarWidth = 16;
-    } else if (theme == "forest") {
-        look.styleSheet += FOREST;
-        look.separator = QPen(QColor(224, 186, 98, 128), 1, Qt::SolidLine, Qt::FlatCap);
-    } else if (theme == "galaxy") {
-        look.styleSheet += GALAXY;
-        look.separator = QPen(QColor(190, 150, 255, 102), 1, Qt::SolidLine, Qt::FlatCap);
-    }
+                      QString(TEMPLATE)
+                          .arg(cssColor(t.text), cssColor(m.line))
+                          .arg(m.lineWidth)
+                          .arg(cornerCss(m.itemCorners), hoverCss(m), cssColor(m.hoverText))
+                          .arg(m.scrollWidth)
+                          .arg(cssColor(m.track), edgeCss(m.trackEdge), cssColor(m.thumb),
+                               cssColor(m.thumbBorder), cornerCss(m.thumbCorners),
+                               cssColor(m.thumbHover));
+    look.separator = QPen(toQColor(m.separator.color), m.separator.width,
+                          m.separator.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
+    look.scrollBarWidth = m.scrollWidth;
+    // Style sheets draw whole pixels only: a dashed track edge is painted by the scroll bar.
+    if (m.trackEdge.width > 0 && m.trackEdge.dashed)
+        look.trackLine = QPen(toQColor(m.trackEdge.color), m.trackEdge.width, Qt::DashLine,
+                              Qt::FlatCap);
     return look;
 }
 
@@ -142,23 +126,25 @@ void MenuScrollBar::paintEvent(QPaintEvent* e) {
 }
 
 void paintMenuBackground(QPainter& p, const QRect& r, const MenuLook& look) {
-    const std::string& t = look.theme;
-    if (t == "glass") {
+    const theme::Tokens& t = *look.tokens;
+    const theme::MenuTokens& m = t.menu;
+    if (t.backdrop == theme::Backdrop::Glass) {
         // Over the acrylic backdrop the window stays clear; without it, the solid colour.
-        if (look.glassSolid) p.fillRect(r, look.colors.solid);
-    } else if (t == "notebook") {
-        p.fillRect(r, QColor(0xFFFEF8));
-        p.setPen(QPen(QColor(0xCFDCEA), 1));
-        for (int x = r.left() + 22; x < r.right(); x += 22) p.drawLine(x, r.top(), x, r.bottom());
-        for (int y = r.top() + 22; y < r.bottom(); y += 22) p.drawLine(r.left(), y, r.right(), y);
-    } else if (t == "forest") {
-        fillGradient(p, r, QColor(0x1F3D31), QColor(0x172F25));
-    } else if (t == "galaxy") {
-        fillGradient(p, r, QColor(0x1D1050), QColor(0x120A38));
-        innerGlow(p, r, 20, QColor(143, 92, 245, 64));
-    } else {
-        p.fillRect(r, look.colors.surface);
+        if (look.glassSolid) p.fillRect(r, toQColor(t.solid));
+        return;
     }
+    if (m.paintTop == m.paintBottom)
+        p.fillRect(r, toQColor(m.paintTop));
+    else
+        fillGradient(p, r, toQColor(m.paintTop), toQColor(m.paintBottom));
+    if (m.gridStep > 0) {
+        p.setPen(QPen(toQColor(m.grid), 1));
+        for (int x = r.left() + m.gridStep; x < r.right(); x += m.gridStep)
+            p.drawLine(x, r.top(), x, r.bottom());
+        for (int y = r.top() + m.gridStep; y < r.bottom(); y += m.gridStep)
+            p.drawLine(r.left(), y, r.right(), y);
+    }
+    if (m.innerGlow > 0) innerGlow(p, r, m.innerGlow, toQColor(m.innerGlowColor));
 }
 
 }  // namespace trundle

@@ -1,9 +1,10 @@
-// The look of the menu window per theme: a style sheet for its widgets, the pen of its
-// separators and the painting of its background (gradients, the notebook grid, the glow).
+// The look of the menu window per theme, made from the theme table: a style sheet for its
+// widgets, the pen of its separators and the painting of its background.
 #pragma once
 
 #include "shell/themes.h"
 
+#include <QColor>
 #include <QPen>
 #include <QScrollBar>
 #include <QString>
@@ -20,7 +21,9 @@ struct MenuLook {
     std::string theme;
     bool dark = false;
     bool glassSolid = false;  // glass theme without its backdrop effect
-    ThemeColors colors;
+    const theme::Tokens* tokens = nullptr;  // an entry of the table, alive for the program
+    QColor text;
+    QColor hoverText;
     ThemeFont font;
     QString styleSheet;
     QPen separator;           // drawn along the middle of the separator widget
@@ -46,7 +49,10 @@ class MenuScrollBar : public QScrollBar {
 };
 
 // Paints the window under the root: background colour, gradient, grid or nothing (glass
-// over its backdrop), and the galaxy's inner glow.
+// over its backdrop), and an inner glow.
 void paintMenuBackground(QPainter& p, const QRect& r, const MenuLook& look);
+
+// Style-sheet text for corner radii: even, or the hand-drawn uneven corners.
+QString cornerCss(const theme::Corners& c);
 
 }  // namespace trundle

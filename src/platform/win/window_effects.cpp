@@ -26,6 +26,7 @@ struct CompositionAttributeData {
 constexpr int WCA_ACCENT_POLICY = 19;
 constexpr DWORD DWMWA_SYSTEMBACKDROP_TYPE_ID = 38;
 constexpr int DWMSBT_NONE = 1;
+constexpr int DWMSBT_MAINWINDOW = 2;  // mica
 
 using SetCompositionFn = BOOL(WINAPI*)(HWND, CompositionAttributeData*);
 
@@ -46,6 +47,11 @@ bool applyAccent(HWND hwnd, int state, DWORD color) {
 
 }  // namespace
 
+bool windowEffectsAvailable() {
+    BOOL composed = FALSE;
+    return SUCCEEDED(DwmIsCompositionEnabled(&composed)) && composed;
+}
+
 bool setAcrylic(std::uintptr_t window, int r, int g, int b, int a) {
     HWND hwnd = reinterpret_cast<HWND>(window);
     if (!hwnd || !IsWindow(hwnd)) return false;
@@ -57,9 +63,24 @@ bool setAcrylic(std::uintptr_t window, int r, int g, int b, int a) {
     return applyAccent(hwnd, ACCENT_ENABLE_ACRYLICBLURBEHIND, color);
 }
 
-void clearAcrylic(std::uintptr_t window) {
+bool setMica(std::uintptr_t window) {
     HWND hwnd = reinterpret_cast<HWND>(window);
-    if (hwnd && IsWindow(hwnd)) applyAccent(hwnd, ACCENT_DISABLED, 0);
+    if (!hwnd || !IsWindow(hwnd)) return false;
+    applyAccent(hwnd, ACCENT_DISABLED, 0);
+    // Mica shows through the client area only where the frame is extended into it.
+    MARGINS all{-1, -1, -1, -1};
+    DwmExtendFrameIntoClientArea(hwnd, &all);
+    int mica = DWMSBT_MAINWINDOW;
+    return SUCCEEDED(
+        DwmSetWindowAttribute(hwnd, DWMWA_SYSTEMBACKDROP_TYPE_ID, &mica, sizeof(mica)));
+}
+
+void clearBackdrop(std::uintptr_t window) {
+    HWND hwnd = reinterpret_cast<HWND>(window);
+    if (!hwnd || !IsWindow(hwnd)) return;
+    applyAccent(hwnd, ACCENT_DISABLED, 0);
+    int none = DWMSBT_NONE;
+    DwmSetWindowAttribute(hwnd, DWMWA_SYSTEMBACKDROP_TYPE_ID, &none, sizeof(none));
 }
 
 }  // namespace trundle::platform

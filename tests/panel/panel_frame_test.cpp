@@ -1,0 +1,257 @@
+// The panel's frame offscreen, driven through its widgets and checked in the logic: width
+// rules, focus, the fade, the dock, the welcome pages, the help view, the language switch.
+#include "fake_shell.h"
+#include "panel/panel_logic.h"
+#include "roles/controller.h"
+#include "model/events.h"
+#include "shell/panel/chrome.h"
+#include "shell/panel/panel_frame.h"
+#include "shell/role_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace trundle::panel {
+namespace {
+
+struct Panel {
+    fake::World world;
+    std::unique_ptr<RoleWindow> window;
+    std::unique_ptr<PanelLogic> logic;
+    std::unique_ptr<PanelFrame> frame;
+    std::vector<std::pair<std::string, Json>> sent;
+
+    explicit Panel(std::vector<std::pair<std::string, std::string>> stored = {{"welcomeDone", "1"}}) {
+        for (const auto& [k, v] : stored) world.store->set(k, v, "test");
+        Json doc = {{"id", "zed"}, {"name", "Zed"}, {"animations", {{"idle", {{"frames", {"a.png"}}}}}}};
+        Json list = Json::array({Json{{"id", "zed"}, {"json", doc.dump()}}});
+        world.commands.add("list_characters", {},
+                           [list](const Json&) { return CommandResult::ok(list); });
+        world.bus.setTap([this](const std::string& n, const Json& p) { sent.emplace_back(n, p); });
+        window = std::make_unique<RoleWindow>("panel", panelWindowOptions());
+        RoleEnv& env = window->env();
+        env.bus = &world.bus;
+        env.store = world.store.get();
+        env.commands = &world.commands;
+        env.log = &world.log;
+        env.wall = &world.time;
+        env.random = &world.random;
+        logic = std::make_unique<PanelLogic>(env, std::vector<std::string>{"en-US"});
+        frame = std::make_unique<PanelFrame>(*window, *logic);
+        logic->run(*frame);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns the window
+        window->show();
+        world.loop.drain();
+        settle();
+    }
+    ~Panel() {
+        frame.reset();
+        logic.reset();
+        window.reset();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        world.loop.drain();
+    }
+    void resize(int w) {
+        window->resize(w, 680);
+        settle();
+    }
+};
+
+TEST(PanelFrame, WidthRules) {
+    Panel p;
+    struct Case {
+        int width;
+        bool pillText;
+        bool note;
+    };
+    for (Case c : {Case{981, true, true}, Case{980, false, true}, Case{901, false, true},
+                   Case{900, false, false}}) {
+        SCOPED_TRACE(c.width);
+        p.resize(c.width);
+        ASSERT_EQ(p.window->width(), c.width);
+        EXPECT_EQ(!p.frame->topBar()->youtube->text().isEmpty(), c.pillText);
+        EXPECT_EQ(!p.frame->topBar()->kofi->text().isEmpty(), c.pillText);
+        EXPECT_EQ(p.frame->topBar()->note->isVisible(), c.note);
+        // The symbol and the spoken name stay.
+        EXPECT_FALSE(p.frame->topBar()->youtube->icon().isNull());
+        EXPECT_FALSE(p.frame->topBar()->youtube->accessibleName().isEmpty());
+    }
+}
+
+TEST(PanelFrame, RailClickShowsTheViewAndPutsTheFocusOnItsTitle) {
+    Panel p;
+    p.window->activateWindow();
+    for (const char* view : {"help", "settings", "characters"}) {
+        SCOPED_TRACE(view);
+        QPushButton* b = p.frame->rail()->navButton(view);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        p.settle();
+        EXPECT_EQ(p.logic->state().view, view);
+        ASSERT_NE(p.frame->title(), nullptr);
+        EXPECT_EQ(p.window->focusWidget(), p.frame->title());
+        for (QPushButton* n : p.frame->rail()->nav) EXPECT_EQ(n->isChecked(), n == b);
+    }
+    // Keyboard: Space on a focused rail button navigates too.
+    QPushButton* help = p.frame->rail()->navButton("help");
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Space);
+    p.settle();
+    EXPECT_EQ(p.logic->state().view, "help");
+}
+
+TEST(PanelFrame, TabGoesInVisualOrder) {
+    Panel p;
+    p.logic->goTo("characters");
+    p.settle();
+    std::vector<QWidget*> order;
+    QWidget* w = p.frame->topBar()->youtube;
+    for (int i = 0; i < 200 && (order.empty() || w != order.front()); ++i) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible()) order.push_back(w);
+        w = w->nextInFocusChain();
+    }
+    auto at = [&](QWidget* x) { return std::find(order.begin(), order.end(), x) - order.begin(); };
+    auto* pills = p.frame->topBar();
+    EXPECT_LT(at(pills->youtube), at(pills->kofi));
+    EXPECT_LT(at(pills->kofi), at(pills->maximize));
+    EXPECT_LT(at(pills->maximize), at(p.frame->rail()->navButton("characters")));
+    EXPECT_LT(at(p.frame->rail()->navButton("help")), at(p.frame->rail()->langEs));
+    EXPECT_LT(at(p.frame->rail()->langEn), at(p.frame->title()));
+    EXPECT_LT(at(p.frame->title()), at(p.frame->dock()->pause));
+    EXPECT_LT(at(p.frame->dock()->pause), std::ptrdiff_t(order.size()));
+    // Every control there has a name a screen reader can say.
+    for (QWidget* x : order)
+        if (auto* b = qobject_cast<QPushButton*>(x)) {
+            EXPECT_FALSE(b->accessibleName().isEmpty());
+        }
+}
+
+TEST(PanelFrame, FadeRunsUnlessReducedMotionIsAsked) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        qputenv("TRUNDLE_REDUCED_MOTION", reduced ? "1" : "0");
+        Panel p;
+        p.logic->goTo("help");
+        EXPECT_EQ(p.frame->fading(), !reduced);
+        qunsetenv("TRUNDLE_REDUCED_MOTION");
+    }
+}
+
+TEST(PanelFrame, DockFollowsCountsAndPausesThroughTheLogic) {
+    Panel p;
+    EXPECT_TRUE(p.frame->dock()->isVisible());
+    EXPECT_FALSE(p.frame->dock()->removeAll->isVisible());
+    EXPECT_EQ(p.frame->dock()->text->text(), "None on screen");
+    p.world.bus.emit(events::PETS, Json{{"counts", {{"zed", 3}}}, {"max", 10}});
+    p.settle();
+    EXPECT_EQ(p.frame->dock()->text->text(), "3 characters on screen");
+    EXPECT_TRUE(p.frame->dock()->removeAll->isVisible());
+    QTest::mouseClick(p.frame->dock()->pause, Qt::LeftButton);
+    p.settle();
+    EXPECT_TRUE(p.logic->settings().paused);
+    EXPECT_EQ(p.frame->dock()->text->text(), "Paused");
+    EXPECT_EQ(p.frame->dock()->pause->accessibleName(), "Resume");
+    auto settings = std::find_if(p.sent.begin(), p.sent.end(),
+                                 [](const auto& e) { return e.first == events::SETTINGS; });
+    ASSERT_NE(settings, p.sent.end());
+    EXPECT_EQ(settings->second["paused"], true);
+    QTest::mouseClick(p.frame->dock()->removeAll, Qt::LeftButton);
+    p.settle();
+    EXPECT_TRUE(std::any_of(p.sent.begin(), p.sent.end(),
+                            [](const auto& e) { return e.first == events::CLEAR; }));
+    // The dock stays under the characters view only.
+    p.logic->goTo("help");
+    EXPECT_FALSE(p.frame->dock()->isVisible());
+}
+
+TEST(PanelFrame, WelcomePagesFromFirstStartToTheCharactersView) {
+    Panel p(std::vector<std::pair<std::string, std::string>>{});
+    p.window->activateWindow();
+    ASSERT_TRUE(p.logic->state().welcome);
+    for (QPushButton* n : p.frame->rail()->nav) EXPECT_FALSE(n->isChecked());
+    auto button = [&](const QString& text) -> QPushButton* {
+        for (auto* b : p.frame->body()->findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    };
+    EXPECT_EQ(button("Back"), nullptr);  // from page 2 on
+    for (int page = 1; page <= 3; ++page) {
+        QPushButton* next = button("Next");
+        ASSERT_NE(next, nullptr) << page;
+        QTest::mouseClick(next, Qt::LeftButton);
+        p.settle();
+        EXPECT_EQ(p.logic->state().step, page);
+        // Focus on the page title.
+        auto* focused = qobject_cast<QLabel*>(p.window->focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), "welcomeTitle");
+    }
+    EXPECT_NE(button("Back"), nullptr);
+    QPushButton* start = button("Get started");
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    p.settle();
+    EXPECT_FALSE(p.logic->state().welcome);
+    EXPECT_EQ(p.world.store->get("welcomeDone"), "1");
+    EXPECT_EQ(p.logic->state().view, "characters");
+    EXPECT_TRUE(p.frame->rail()->navButton("characters")->isChecked());
+}
+
+TEST(PanelFrame, HelpViewHasEighteenClosedQuestionsInOrder) {
+    Panel p;
+    p.logic->goTo("help");
+    p.settle();
+    std::vector<QPushButton*> questions;
+    for (auto* b : p.frame->body()->findChildren<QPushButton*>())
+        if (b->objectName() == "faqQuestion") questions.push_back(b);
+    ASSERT_EQ(questions.size(), 18u);
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_TRUE(questions[i]->text().startsWith(QString("%1. ").arg(i + 1)));
+        EXPECT_FALSE(questions[i]->isChecked());
+    }
+    auto answers = p.frame->body()->findChildren<QLabel*>("faqAnswer");
+    ASSERT_EQ(answers.size(), 18);
+    for (auto* a : answers) EXPECT_FALSE(a->isVisible());
+    QTest::mouseClick(questions[4], Qt::LeftButton);
+    p.settle();
+    EXPECT_TRUE(answers[4]->isVisible());
+    // Eight shortcut lines; the first two with key caps.
+    EXPECT_EQ(p.frame->body()->findChildren<QLabel*>("keyCap").size(), 6);
+    // Welcome again: page 1, no rail highlight.
+    for (auto* b : p.frame->body()->findChildren<QPushButton*>())
+        if (b->text() == "Show the welcome again") {
+            QTest::mouseClick(b, Qt::LeftButton);
+            break;
+        }
+    p.settle();
+    EXPECT_TRUE(p.logic->state().welcome);
+    EXPECT_EQ(p.logic->state().step, 0);
+    for (QPushButton* n : p.frame->rail()->nav) EXPECT_FALSE(n->isChecked());
+}
+
+TEST(PanelFrame, LanguageSwitchRebuildsTheTextsAndKeepsTheFocus) {
+    Panel p;
+    p.window->activateWindow();
+    p.logic->goTo("help");
+    p.settle();
+    QPushButton* es = p.frame->rail()->langEs;
+    es->setFocus();
+    QTest::keyClick(es, Qt::Key_Space);
+    p.settle();
+    EXPECT_EQ(p.logic->catalogue().getLang(), "es");
+    EXPECT_EQ(p.logic->state().view, "help");
+    EXPECT_EQ(p.frame->rail()->navButton("help")->accessibleName(), "Ayuda");
+    EXPECT_TRUE(p.frame->rail()->langEs->isChecked());
+    EXPECT_FALSE(p.frame->rail()->langEn->isChecked());
+    EXPECT_EQ(p.window->focusWidget(), p.frame->rail()->langEs);
+    EXPECT_EQ(p.frame->title()->text(), "Ayuda");
+}
+
+}  // namespace
+}  // namespace trundle::panel
