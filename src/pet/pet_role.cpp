@@ -115,7 +115,10 @@ void PetRole::applyCharacter(const std::string& id) {
     if (!(std::isfinite(loaded->gravity) && loaded->gravity > 0)) {
         env_.logger()("Gravedad:", id + ": " + numberText(loaded->gravity) + ", se usa " +
                                        numberText(DEFAULT_GRAVITY));
-        loaded->gravity = DEFAULT_GRAVITY;
+        // Loaded characters are shared read-only: this rare one gets a copy of its own.
+        auto fixed = std::make_shared<Character>(*loaded);
+        fixed->gravity = DEFAULT_GRAVITY;
+        loaded = std::move(fixed);
     }
     Pet& p = pet_;
     double shown = loaded->size * p.settings.size * p.settings.sizeFactorOf(id);

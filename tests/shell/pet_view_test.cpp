@@ -71,10 +71,8 @@ struct PetViewTest : ::testing::Test {
         RoleEnv env = world.env("pet-1");
         env.window = &window;
         PetOptions options;
-        Character c = knownCharacter(frame);
-        options.loader = [c](const std::string&, std::string&) -> std::optional<Character> {
-            return c;
-        };
+        auto c = std::make_shared<const Character>(knownCharacter(frame));
+        options.loader = [c](const std::string&, std::string&) -> CharacterPtr { return c; };
         options.playSound = [](const std::string&, double) {};
         role = runCharacter(env, Available{{"kit", "Kit"}}, std::move(options));
         view = std::make_unique<PetView>(window, *role);

@@ -55,8 +55,8 @@ struct Desk {
         e.desktop = &world.desktop;
         e.windows = &world.windows;
         PetOptions options;
-        options.loader = [this](const std::string&, std::string&) -> std::optional<Character> {
-            return character;
+        options.loader = [this](const std::string&, std::string&) -> CharacterPtr {
+            return std::make_shared<const Character>(character);
         };
         options.playSound = [](const std::string&, double) {};
         w->role = runCharacter(e, Available{{"basic", "Basic"}}, std::move(options));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -34,9 +35,18 @@ class TwoStarts : public ::testing::Test {
         fs::create_directories(dir_.path() / "data");
         fs::create_directories(dir_.path() / "config");
     }
-    pid_t start() {
+    // `gate`: a pipe the child waits on until the parent closes it, so several starts can be
+    // let go at once.
+    pid_t start(const int* gate = nullptr) {
         pid_t pid = ::fork();
         if (pid == 0) {
+            if (gate) {
+                ::close(gate[1]);  // else this child's own write end keeps the pipe open
+                char c;
+                while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+                }
+                ::close(gate[0]);
+            }
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("XDG_RUNTIME_DIR", (dir_.path() / "run").c_str(), 1);
             ::setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
@@ -82,6 +92,45 @@ TEST_F(TwoStarts, SecondStartHandsOverAndExitsWithZero) {
     ::kill(first, SIGTERM);
     waitFor([&] { return ::waitpid(first, &status, WNOHANG) == first; }, 10000) ||
         (::kill(first, SIGKILL), ::waitpid(first, &status, 0));
+}
+
+TEST_F(TwoStarts, TwoStartsAtTheSameMomentLeaveExactlyOneRunning) {
+    for (int round = 0; round < 20; ++round) {
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        pid_t a = start(gate), b = start(gate);
+        ::close(gate[0]);
+        ::close(gate[1]);  // both children read end-of-file now and start together
+
+        // One of them hands over and leaves with 0; the other keeps running.
+        int status = -1;
+        pid_t ended = 0;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                ended = ::waitpid(-1, &status, WNOHANG);
+                return ended == a || ended == b;
+            },
+            30000))
+            << "round " << round << ": neither start left";
+        pid_t kept = ended == a ? b : a;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "round " << round << ": the start that left did not exit with 0";
+        // The survivor heard the hand-over, and stays up for a moment longer.
+        EXPECT_TRUE(waitFor(
+            [&] { return log().find("Segundo arranque: trundle:open-panel") != std::string::npos; },
+            10000))
+            << "round " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(::waitpid(kept, &status, WNOHANG), 0) << "round " << round << ": none kept running";
+
+        ::kill(kept, SIGTERM);
+        if (!waitFor([&] { return ::waitpid(kept, &status, WNOHANG) == kept; }, 10000)) {
+            ::kill(kept, SIGKILL);
+            ::waitpid(kept, &status, 0);
+        }
+        fs::remove(dir_.path() / "data" / "app.trundle.trundlings" / "trundlings.log");
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace
