@@ -71,8 +71,8 @@ class PetsTest(unittest.TestCase):
             shots += 1
             (x1, y, side), (x2, _, _) = sprite_box(g1), sprite_box(g2)
             lo, hi = min(x1, x2), max(x1, x2)
-            if lo < 0 or hi + side > width or y < 1:
-                continue
+            if lo < 8 or hi + side > width - 8 or y < 1:
+                continue  # at an edge the pet turns: its heading across the shot says nothing
             shot = Shot(path, lo, y - 1, hi - lo + side, side + 1)
             bg = background(shot, lo, y, side)
             found = {c.id: matches(shot, c, range(lo, hi + 1), y, side, bg) for c in characters}
@@ -85,7 +85,8 @@ class PetsTest(unittest.TestCase):
     def carry(self, app, wid, to_x, to_y):
         """Picks the pet up by its body and lets go slowly with the pointer at a screen point:
         a plain drop."""
-        x, y, side = sprite_box(self.settle(app, wid))
+        # A lively pet can walk on for a long while before it stands still for a moment.
+        x, y, side = sprite_box(self.settle(app, wid, timeout=90))
         fx, fy = x + side // 2, y + side * 3 // 4
         sh("xdotool", "mousemove", str(fx), str(fy))
         time.sleep(0.4)
