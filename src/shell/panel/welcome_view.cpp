@@ -15,13 +15,13 @@ namespace trundle::panel {
 
 namespace {
 
-struct WelcomeSpec {
+struct WelcomeText {
     Illustration picture;
     const char* pictureKey;
     const char* titleKey;
     const char* textKey;
 };
-constexpr WelcomeSpec PAGES[WELCOME_PAGES] = {
+constexpr WelcomeText PAGES[WELCOME_PAGES] = {
     {Illustration::Welcome, "ill.welcome", "wel.1t", "wel.1"},
     {Illustration::Import, "ill.import", "wel.2t", "wel.2"},
     {Illustration::Themes, "ill.themes", "wel.3t", "wel.3"},
@@ -64,22 +64,22 @@ class WelcomePage : public ViewPage {
 
     QString build(QWidget& body) override {
         int step = std::clamp(ctx_.logic.state().step, 0, WELCOME_PAGES - 1);
-        const WelcomeSpec& spec = PAGES[step];
+        const WelcomeText& page = PAGES[step];
         const theme::Tokens& t = ctx_.tokens;
         auto* col = new QVBoxLayout(&body);
         col->setContentsMargins(40, 10, 40, 10);
         col->setSpacing(16);
         col->addStretch(1);
-        col->addWidget(new IllustrationView(spec.picture, t, ctx_.t(spec.pictureKey),
+        col->addWidget(new IllustrationView(page.picture, t, ctx_.t(page.pictureKey),
                                             ctx_.t("ill.trayText")));
-        title_ = new QLabel(ctx_.t(spec.titleKey));
+        title_ = new QLabel(ctx_.t(page.titleKey));
         title_->setObjectName("welcomeTitle");
         title_->setFocusPolicy(Qt::StrongFocus);
         title_->setAlignment(Qt::AlignHCenter);
         title_->setWordWrap(true);
         title_->setAccessibleName(title_->text());
         col->addWidget(title_);
-        auto* text = new QLabel(ctx_.t(spec.textKey));
+        auto* text = new QLabel(ctx_.t(page.textKey));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter);
         text->setObjectName("muted");
