@@ -51,7 +51,7 @@ class PetsTest(unittest.TestCase):
                 return g
         self.fail(f"the pet never settled: it still moved {timeout} s later (last geometry {last})")
 
-    def sprite_on_screen(self, app, wid, characters, name, timeout=60):
+    def sprite_on_screen(self, app, wid, characters, name, timeout=60, steady=False):
         """Screenshots the pet standing on the floor until one shot shows, in its sprite square,
         a whole frame of one of `characters` with the background around its ink; returns
         ({character id: [(frame, mirrored, x)]}, the pet's horizontal move across the shot)."""
@@ -60,6 +60,9 @@ class PetsTest(unittest.TestCase):
         end = time.time() + timeout
         path, g2, shots = None, None, 0
         while time.time() < end:
+            g0 = app.pets().get(wid) if steady else None
+            if steady:
+                time.sleep(0.1)
             g1 = app.pets().get(wid)
             if not g1 or g1[1] + g1[3] != floor:
                 time.sleep(0.1)
@@ -68,13 +71,18 @@ class PetsTest(unittest.TestCase):
             g2 = app.pets().get(wid)
             if not g2 or g1[1:] != g2[1:] or abs(g2[0] - g1[0]) > 60:
                 continue  # not on one floor line across the shot
+            if steady and (not g0 or (g1[0] - g0[0]) * (g2[0] - g1[0]) <= 0):
+                continue  # turning around the shot: what is drawn may be a frame behind the move
             shots += 1
             (x1, y, side), (x2, _, _) = sprite_box(g1), sprite_box(g2)
             lo, hi = min(x1, x2), max(x1, x2)
             if lo < 8 or hi + side > width - 8 or y < 1:
                 continue  # at an edge the pet turns: its heading across the shot says nothing
             shot = Shot(path, lo, y - 1, hi - lo + side, side + 1)
-            bg = background(shot, lo, y, side)
+            try:
+                bg = background(shot, lo, y, side)
+            except AssertionError:
+                continue  # something passes above the sprite (a bubble, a closing window): shoot again
             found = {c.id: matches(shot, c, range(lo, hi + 1), y, side, bg) for c in characters}
             if any(found.values()):
                 return found, g2[0] - g1[0]
@@ -123,7 +131,7 @@ class PetsTest(unittest.TestCase):
         ways = set()
         end = time.time() + 90
         while time.time() < end and ways != {-1, 1}:
-            found, move = self.sprite_on_screen(app, wid, [bramble], "walking.png")
+            found, move = self.sprite_on_screen(app, wid, [bramble], "walking.png", steady=True)
             # Walking and running frames only: then the pet moves the way it heads.
             strides = bramble.animations["walk"] + bramble.animations.get("run", [])
             walking = [hit for hit in found["bramble"] if hit[0] in strides]
