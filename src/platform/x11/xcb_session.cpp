@@ -211,7 +211,8 @@ std::vector<WindowFacts> XcbSession::scan(const std::vector<xcb_window_t>& windo
             if (f.geometryOk) f.client = {origin->dst_x, origin->dst_y, geo->width, geo->height};
         }
         if (want & WANT_STATE) {
-            auto [v, n] = items32(takeProp(c, k.state));
+            Prop stateProp = takeProp(c, k.state);  // keeps the reply alive while read
+            auto [v, n] = items32(stateProp);
             for (std::size_t j = 0; j < n; ++j) {
                 // A shaded window shows only its title bar: as good as minimised here.
                 f.hidden |=
@@ -223,7 +224,8 @@ std::vector<WindowFacts> XcbSession::scan(const std::vector<xcb_window_t>& windo
         }
         if (want & WANT_TYPE) {
             // The first type in the list is the one the client prefers.
-            auto [v, n] = items32(takeProp(c, k.type));
+            Prop typeProp = takeProp(c, k.type);  // keeps the reply alive while read
+            auto [v, n] = items32(typeProp);
             f.ordinaryType = n == 0 || v[0] == ewmh_._NET_WM_WINDOW_TYPE_NORMAL ||
                              v[0] == ewmh_._NET_WM_WINDOW_TYPE_DIALOG;
         }
@@ -235,7 +237,8 @@ std::vector<WindowFacts> XcbSession::scan(const std::vector<xcb_window_t>& windo
         }
         if (want & WANT_PID) firstCardinal(takeProp(c, k.pid), f.pid);
         if (want & (WANT_FRAME | WANT_INPUT_SHAPE)) {
-            auto [v, n] = items32(takeProp(c, k.frame));
+            Prop frameProp = takeProp(c, k.frame);  // keeps the reply alive while read
+            auto [v, n] = items32(frameProp);
             if (n >= 4) std::copy(v, v + 4, f.frame);
         }
         if (want & WANT_TITLE) {
@@ -297,7 +300,8 @@ void XcbSession::readUndecorated(std::vector<WindowFacts>& facts, unsigned want)
     xcb_generic_error_t* e = nullptr;
     for (Asked& a : asked) {
         if ((want & WANT_FRAME) && gtkFrameExtents_ != XCB_ATOM_NONE) {
-            auto [s, m] = items32(takeProp(conn_, a.shadow));
+            Prop shadowProp = takeProp(conn_, a.shadow);  // keeps the reply alive while read
+            auto [s, m] = items32(shadowProp);
             if (m >= 4) std::copy(s, s + 4, a.f->shadow);
         }
         if ((want & WANT_INPUT_SHAPE) && hasShape_) {
