@@ -15,7 +15,7 @@ converter="$root/src/importer/actions.cpp $root/src/importer/animation_pick.cpp 
   clang++ $flags -o "$out/convert_fuzz" "$root/fuzz/convert_fuzz.cpp" $core $converter; } &
 small=$!
 clang++ $flags -o "$out/import_pack_fuzz" "$root/fuzz/import_pack_fuzz.cpp" $core "$root/src/core/atomic_file.cpp" "$root/src/core/commands.cpp" \
-  "$root/src/host/pack_import.cpp" "$root/src/host/pack_staging.cpp" "$root/src/host/store_commands.cpp" "$root/src/importer/pack_names.cpp" \
+  "$root/src/host/pack_import.cpp" "$root/src/host/pack_staging.cpp" "$root/src/host/store_commands.cpp" "$root/src/host/store_location.cpp" "$root/src/importer/pack_names.cpp" \
   $(pkg-config --cflags --libs libzip icu-uc) &
 large=$!
 status=0
