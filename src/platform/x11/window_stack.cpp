@@ -3,6 +3,7 @@
 // there before we restack it). Notices come over a connection of our own: an event mask is
 // per connection, and the toolkit rewrites its own mask on the root as it likes.
 #include "platform/window_stack.h"
+#include "platform/x11/xcb_reply.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -24,17 +25,8 @@ namespace trundle::platform {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-template <class T>
-Reply<T> take(T* reply, xcb_generic_error_t* error) {
-    std::free(error);
-    return Reply<T>(reply);
-}
+using x11::Reply;
+using x11::take;
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     xcb_generic_error_t* e = nullptr;

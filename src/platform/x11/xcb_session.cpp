@@ -1,4 +1,5 @@
 #include "platform/x11/xcb_session.h"
+#include "platform/x11/xcb_reply.h"
 
 #include <xcb/randr.h>
 #include <xcb/res.h>
@@ -11,19 +12,6 @@
 namespace trundle::platform::x11 {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-// Errors are taken here so they never pile up in the event queue.
-template <class T>
-Reply<T> take(T* reply, xcb_generic_error_t* error) {
-    std::free(error);
-    return Reply<T>(reply);
-}
 
 using Prop = Reply<xcb_get_property_reply_t>;
 
