@@ -1,6 +1,7 @@
 #include "panel/panel_logic.h"
 
-#include "character/definition.h"
+#include "panel/character_entries.h"
+#include "panel/characters_logic.h"
 #include "panel/name_order.h"
 #include "model/events.h"
 
@@ -52,15 +53,8 @@ void PanelLogic::loadCharacters() {
     try {
         CommandResult r = env_.commands->invoke("list_characters");
         if (r.failed()) throw std::runtime_error(r.error);
-        if (r.value.is_array()) {
-            for (const auto& entry : r.value) {
-                std::string id = stringAt(entry, "id").value_or("");
-                std::string error;
-                auto doc = parseAndNormalize(id, stringAt(entry, "json").value_or(""), error);
-                if (!doc) continue;  // the characters view shows why
-                state_.characters.push_back({id, stringAt(*doc, "name").value_or(id), *doc});
-            }
-        }
+        // Unusable definitions stay in the list: the characters view shows why.
+        state_.characters = readCharacterEntries(r.value);
     } catch (const std::exception& e) {
         env_.logger()("Leer personajes:", e.what());
         state_.characters.clear();
@@ -70,6 +64,11 @@ void PanelLogic::loadCharacters() {
 
 void PanelLogic::sortCharacters() {
     sortByName(state_.characters, catalogue_.getLang());
+}
+
+void PanelLogic::focusGained() {
+    // Characters copied into or deleted from the folder by hand show up on return.
+    part<CharactersLogic>().syncCharacters();
 }
 
 void PanelLogic::goTo(const std::string& view) {
@@ -150,6 +149,8 @@ void PanelLogic::onSettings(const Json& payload) {
         view_->render(false);
     if (hadEffects != settings_.effects) updateSky(theme_);
     if (view_) view_->changed(PanelChange::Settings);
+    // The limit may have moved: add buttons and favourite rows follow it.
+    part<CharactersLogic>().refreshCards();
 }
 
 void PanelLogic::onPets(const Json& payload) {
@@ -161,7 +162,7 @@ void PanelLogic::onPets(const Json& payload) {
         view_->changed(PanelChange::Counts);
         view_->changed(PanelChange::Favorites);
     }
-    updateStatus();
+    part<CharactersLogic>().refreshCards();  // cards, favourites and the status
 }
 
 void PanelLogic::onRemindersState(const Json& payload) {

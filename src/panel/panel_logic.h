@@ -69,6 +69,8 @@ class PanelLogic {
 
     // The character list (start-up step 7; again after an import or a rescan).
     void loadCharacters();
+    // The window gained the focus.
+    void focusGained();
 
     PanelState& state() { return state_; }
     const PanelState& state() const { return state_; }

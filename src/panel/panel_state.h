@@ -28,11 +28,20 @@ inline constexpr const char* PETS_KEY = "pets";
 inline constexpr const char* FAVORITES_KEY = "favorites";
 inline constexpr double ANNOUNCE_DELAY_MS = 30;
 
-// One character of the store as the panel lists it.
+// One character of the store as the panel lists it, usable or not.
 struct CharacterEntry {
     std::string id;
-    std::string name;
-    Json definition;  // the normalised character.json
+    std::string name;   // the definition's text name, else the id
+    Json definition;    // the normalised character.json; null when it cannot be used
+    std::string error;  // why it cannot be used
+    std::string raw;    // character.json exactly as listed, to notice changes
+    // Read from the definition once, for the cards.
+    bool mirrored = false;               // facing "left": shown flipped so every card faces right
+    int labelledBehaviors = 0;           // behaviours that have a label
+    std::string idleFile;                // first idle frame
+    std::vector<std::string> walkFiles;  // first 8 walk frames, else of idle
+
+    bool usable() const { return !definition.is_null(); }
 };
 
 struct PanelState {
