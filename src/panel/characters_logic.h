@@ -85,6 +85,9 @@ class CharactersLogic {
     void afterImport(std::function<void()> resume);
     void openFolder();
 
+    // Expires when this logic ends: widgets that may outlive it check before detaching.
+    std::weak_ptr<bool> lifetime() const { return alive_; }
+
     const std::vector<std::string>& cards() const { return cards_; }  // ids in grid order
     const CardPreviews& previews() const { return previews_; }
     int maxPets() const;

@@ -60,6 +60,7 @@ void PanelLogic::loadCharacters() {
         state_.characters.clear();
     }
     sortCharacters();
+    part<CharactersLogic>().renderFavorites();
 }
 
 void PanelLogic::sortCharacters() {

@@ -57,7 +57,12 @@ CharactersWorld::~CharactersWorld() {
 }
 
 void CharactersWorld::addCharacter(const std::string& id, const std::string& json, bool frames) {
-    auto folder = store() / id;
+    writeCharacter(store(), id, json, frames);
+}
+
+void writeCharacter(const std::filesystem::path& store, const std::string& id,
+                    const std::string& json, bool frames) {
+    auto folder = store / id;
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "character.json", std::ios::binary) << json;
     if (!frames) return;

@@ -71,6 +71,11 @@ struct RenderingView : FakePanelView {
     }
 };
 
+// Writes a character folder into `store`: character.json and, when `frames`, one PNG (a 6×8
+// picture whose left column is red) per frame file it names.
+void writeCharacter(const std::filesystem::path& store, const std::string& id,
+                    const std::string& json, bool frames = true);
+
 // A definition with an idle animation of `idle` frames and a walk of `walk` frames.
 std::string definitionJson(const std::string& name, int idle = 1, int walk = 0,
                            const std::string& facing = "right", int labelled = 0);

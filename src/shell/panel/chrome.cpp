@@ -1,6 +1,7 @@
 #include "shell/panel/chrome.h"
 
 #include "shell/panel/accessible_buttons.h"
+#include "shell/panel/favorites_box.h"
 #include "shell/panel/illustrations.h"
 #include "shell/themes.h"
 
@@ -210,14 +211,7 @@ Rail::Rail(PanelLogic& logic, const theme::Tokens& t, const Icons& icons) {
     }
     col->addWidget(navBox);
     col->addSpacing(14);
-    favorites_ = new QFrame();
-    favorites_->setObjectName("favBox");
-    favorites_->setAccessibleName(tr("fav.title"));
-    auto* favCol = new QVBoxLayout(favorites_);
-    favCol->setContentsMargins(12, 10, 12, 10);
-    auto* favTitle = new QLabel(tr("fav.title"));
-    favTitle->setObjectName("railTitle");
-    favCol->addWidget(favTitle);
+    favorites_ = new FavoritesBox(logic.part<CharactersLogic>(), t, icons);
     col->addWidget(favorites_);
     col->addStretch(1);
     auto* langTitle = new QLabel(tr("lang.label"));

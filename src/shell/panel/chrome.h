@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace trundle::panel {
 
+class FavoritesBox;
+
 // Pressing here and moving moves the undecorated window.
 class DragHandle : public QWidget {
   public:
@@ -51,15 +53,15 @@ class Rail : public QWidget {
     // The current page's button (none on the welcome pages).
     void setCurrent(const std::string& view);
     QPushButton* navButton(const std::string& view) const;
-    // The favourites box, for the characters view to fill.
-    QWidget* favorites() const { return favorites_; }
+    // The favourites box, filled by the characters view's logic.
+    FavoritesBox* favorites() const { return favorites_; }
 
     std::vector<QPushButton*> nav;
     QPushButton* langEs = nullptr;
     QPushButton* langEn = nullptr;
 
   private:
-    QWidget* favorites_ = nullptr;
+    FavoritesBox* favorites_ = nullptr;
 };
 
 class Dock : public QWidget {

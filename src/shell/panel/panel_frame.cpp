@@ -4,6 +4,7 @@
 #include "platform/window_effects.h"
 #include "shell/bench_trace.h"
 #include "shell/panel/accessible_buttons.h"
+#include "shell/panel/characters_window.h"
 #include "shell/panel/panel_style.h"
 #include "shell/panel/sky_layer.h"
 #include "shell/role_window.h"
@@ -87,6 +88,7 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
 }
 
 PanelFrame::~PanelFrame() {
+    characters_.reset();
     logic_.catalogue().setContentMarker(nullptr);
     window_.paintHook = nullptr;
     window_.removeEventFilter(this);
@@ -156,6 +158,9 @@ void PanelFrame::buildFrame() {
     live_->setGeometry(0, 0, 1, 1);
     live_->setStyleSheet("color: transparent; background: transparent;");
     live_->setFocusPolicy(Qt::NoFocus);
+    characters_ = std::make_unique<CharactersWindow>(
+        window_, logic_, [this]() -> const theme::Tokens& { return *tokens_; },
+        prefersReducedMotion());
     buildChrome();
     for (Qt::Edges e : {Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
                         Qt::Edges(Qt::BottomEdge), Qt::TopEdge | Qt::LeftEdge,

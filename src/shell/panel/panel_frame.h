@@ -27,6 +27,7 @@ class RoleWindow;
 namespace trundle::panel {
 
 class SkyLayer;
+class CharactersWindow;
 
 class PanelFrame : public QObject, public PanelView {
   public:
@@ -61,6 +62,7 @@ class PanelFrame : public QObject, public PanelView {
     QWidget* body() const { return body_; }
     ViewPage* page() const { return page_.get(); }
     SkyLayer* sky() const { return sky_; }
+    CharactersWindow* characters() const { return characters_.get(); }
     bool fading() const;
 
   protected:
@@ -105,6 +107,7 @@ class PanelFrame : public QObject, public PanelView {
     StatusLine status_;
     QPointer<QObject> fade_;
     bool painted_ = false;
+    std::unique_ptr<CharactersWindow> characters_;  // drops, focus gains, pictures, dialogs
 };
 
 }  // namespace trundle::panel

@@ -1,0 +1,23 @@
+#include "shell/panel/card_picture.h"
+
+#include <QPainter>
+
+namespace trundle::panel {
+
+QImage frameImage(const Frame& frame) {
+    return QImage(frame.rgba.data(), frame.w, frame.h, frame.w * 4, QImage::Format_RGBA8888);
+}
+
+void paintCardPicture(QPainter& p, const Frame& frame, bool mirrored, double centerX,
+                      double bottom, double height) {
+    if (frame.w <= 0 || frame.h <= 0) return;
+    double width = height * frame.w / frame.h;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.translate(centerX, bottom - height);
+    if (mirrored) p.scale(-1, 1);
+    p.drawImage(QRectF(-width / 2, 0, width, height), frameImage(frame));
+    p.restore();
+}
+
+}  // namespace trundle::panel

@@ -1,0 +1,22 @@
+// Drawing a character frame into a box as the cards and favourite rows show it: scaled with
+// nearest-neighbour sampling so pixel art stays crisp, optionally mirrored.
+#pragma once
+
+#include "character/definition.h"
+
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+namespace trundle::panel {
+
+// The frame's straight RGBA pixels as an image that shares the frame's memory.
+QImage frameImage(const Frame& frame);
+
+// Draws `frame` `height` pixels high (keeping its proportions), centred on `centerX`, its
+// bottom at `bottom`.
+void paintCardPicture(QPainter& p, const Frame& frame, bool mirrored, double centerX,
+                      double bottom, double height);
+
+}  // namespace trundle::panel
