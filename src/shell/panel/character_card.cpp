@@ -165,14 +165,15 @@ CharacterCard::CharacterCard(const CardModel& model, Actions actions, const them
     detail->setObjectName("cardDetail");
     detail->setWordWrap(!model_.usable);  // a reason may wrap; the behaviours line is short
     detail->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    column->addWidget(detail);
+    // A long reason takes the card's remaining height rather than being cut.
+    column->addWidget(detail, model_.usable ? 0 : 1);
 
     if (model_.usable) {
         stepper_ = new QWidget(this);
         stepper_->setObjectName("cardStepper");
         auto* row = new QHBoxLayout(stepper_);
         row->setContentsMargins(0, 2, 0, 0);
-        row->setSpacing(6);
+        row->setSpacing(2);
         minus_ = iconButton("minus", stepper_);
         count_ = new QLabel(stepper_);
         count_->setObjectName("cardCount");
@@ -193,7 +194,7 @@ CharacterCard::CharacterCard(const CardModel& model, Actions actions, const them
         stepper_->hide();
         column->addWidget(stepper_);
     }
-    column->addStretch(1);
+    if (model_.usable) column->addStretch(1);
 
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     updateLook();

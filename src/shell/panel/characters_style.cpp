@@ -27,9 +27,9 @@ QString charactersStyleSheet(const theme::Tokens& t) {
                    "QLabel#emptyText { color: %1; background: transparent; }")
                .arg(muted);
     css << "QLabel#cardName { font-weight: 600; background: transparent; }";
-    css << "QLabel#cardCount { background: transparent; }";
+    css << "QLabel#cardCount { background: transparent; font-size: 12px; }";
     css << QString("QToolButton#cardIcon { background: transparent; border: 2px solid transparent; "
-                   "border-radius: 8px; padding: 2px; }"
+                   "border-radius: 8px; padding: 1px; }"
                    "QToolButton#cardIcon:hover { background: %1; }"
                    "QToolButton#cardIcon:checked { background: %2; }"
                    "QToolButton#cardIcon:focus { border-color: %3; }")

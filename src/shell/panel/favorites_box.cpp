@@ -28,6 +28,7 @@ FavoriteRowButton::FavoriteRowButton(const theme::Tokens& t, QWidget* parent)
     badge_->setObjectName("favoriteBadge");
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setMinimumWidth(20);
+    badge_->setFixedHeight(18);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 6, 0);
     layout->addStretch(1);
