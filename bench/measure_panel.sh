@@ -6,7 +6,7 @@
 #     and after 10 open/close rounds;
 #  3. idle CPU of our process plus the X server over N seconds with the galaxy theme, with
 #     "effects" off, and the floor: a bare Qt window of the panel's size repainted at the
-#     sky's rate (bench/bare_window, build with -DTRUNDLE_BENCH=ON).
+#     sky's rates (stars every 100 ms, galaxies every 250 ms) (bench/bare_window, build with -DTRUNDLE_BENCH=ON).
 # Usage: bench/measure_panel.sh [build dir] [seconds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -92,16 +92,19 @@ measure() {  # label pid
 }
 for fx in on off; do
     start_app galaxy $fx
+    # The same process before the panel opens (one pet walking): what the panel adds is
+    # the difference.
+    [ $fx = on ] && measure "floor: pets only, no panel" $pid
     open_panel
     sleep 3
     measure "galaxy, effects $fx" $pid
     stop_app
 done
 if [ -x "$build/bench/bare_window" ]; then
-    "$build/bench/bare_window" 66 >/dev/null 2>&1 &
+    "$build/bench/bare_window" 100 >/dev/null 2>&1 &
     bare=$!
     sleep 3
-    measure "floor: bare window, 66 ms" $bare
+    measure "floor: bare window, 100 ms" $bare
     kill $bare; wait $bare 2>/dev/null || true
     "$build/bench/bare_window" 250 >/dev/null 2>&1 &
     bare=$!

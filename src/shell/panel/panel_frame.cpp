@@ -80,9 +80,10 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
             painted_ = true;
             benchTrace("panel-first-frame");
         }
-        paintBackdrop(p, window_.rect(), *tokens_, noBackdrop_);
-        if (sky_ && sky_->sky().galaxies)
-            galaxies_.paint(p, window_.rect(), sky_->elapsedMs(), sky_->running());
+        bool galaxies = sky_ && sky_->sky().galaxies;
+        ground_.paint(p, window_.rect(), window_.devicePixelRatioF(), *tokens_, noBackdrop_,
+                      galaxies ? &galaxies_ : nullptr, galaxies ? sky_->elapsedMs() : 0,
+                      galaxies && sky_->running());
     };
 }
 
@@ -347,10 +348,13 @@ void PanelFrame::clearBackdrop() {
 
 void PanelFrame::showSky(const Sky& sky) {
     removeSky();
+    ground_.invalidate();
     sky_ = new SkyLayer(&window_, sky, *logic_.env().random);
     if (sky.galaxies) {
         galaxies_.prepare(window_.devicePixelRatioF());
-        sky_->galaxyTick = [this] { window_.update(); };
+        sky_->galaxyTick = [this] {
+            window_.update(ground_.turnGalaxies(galaxies_, sky_->elapsedMs(), sky_->running()));
+        };
     }
     sky_->show();
     sky_->raise();
@@ -360,6 +364,7 @@ void PanelFrame::showSky(const Sky& sky) {
 
 void PanelFrame::removeSky() {
     if (!sky_) return;
+    ground_.invalidate();
     delete sky_;
     sky_ = nullptr;
     window_.update();

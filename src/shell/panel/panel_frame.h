@@ -94,6 +94,7 @@ class PanelFrame : public QObject, public PanelView {
     QLabel* live_ = nullptr;
     SkyLayer* sky_ = nullptr;
     GalaxyLayer galaxies_;
+    BackdropCache ground_;
     std::vector<QWidget*> grips_;
     std::unique_ptr<PageContext> context_;
     std::unique_ptr<ViewPage> page_;
