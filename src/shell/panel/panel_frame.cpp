@@ -1,6 +1,7 @@
 #include "shell/panel/panel_frame.h"
 
 #include "platform/appearance.h"
+#include "platform/memory.h"
 #include "platform/window_effects.h"
 #include "shell/bench_trace.h"
 #include "shell/panel/accessible_buttons.h"
@@ -15,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -88,6 +91,11 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
 }
 
 PanelFrame::~PanelFrame() {
+    // What the panel cached and freed goes back once the window has gone.
+    QTimer::singleShot(0, qApp, [] {
+        QPixmapCache::clear();
+        platform::releaseFreedMemory();
+    });
     logic_.catalogue().setContentMarker(nullptr);
     window_.paintHook = nullptr;
     window_.removeEventFilter(this);
