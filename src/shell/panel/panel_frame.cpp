@@ -5,6 +5,7 @@
 #include "platform/window_effects.h"
 #include "shell/bench_trace.h"
 #include "shell/panel/accessible_buttons.h"
+#include "shell/panel/enter_keys.h"
 #include "shell/panel/panel_style.h"
 #include "shell/panel/sky_layer.h"
 #include "shell/role_window.h"
@@ -76,6 +77,7 @@ QLabel* titleLabel(const QString& text, const QString& name) {
 
 PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window), logic_(logic) {
     installAccessibleButtons();
+    enterPresses_ = std::make_unique<EnterPresses>(window_);
     window_.installEventFilter(this);
     window_.paintHook = [this](QPainter& p) {
         if (!tokens_) return;
