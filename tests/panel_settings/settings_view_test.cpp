@@ -12,6 +12,7 @@
 #include "roles/controller.h"
 #include "shell/role_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -194,6 +195,30 @@ TEST(SettingsView, SwitchesAreNamedAndFollowTheRecord) {
         ASSERT_NE(toggle, nullptr);
         EXPECT_EQ(toggle->isChecked(), !c.before);
     }
+}
+
+TEST(SettingsView, AScreenReadersToggleActsLikeAClick) {
+    ViewWorld w;
+    auto* toggle = named<Switch>(w.root(), w.tr("set.sounds"));
+    ASSERT_NE(toggle, nullptr);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::CheckBox);
+    EXPECT_EQ(reader->text(QAccessible::Name), w.tr("set.sounds"));
+    EXPECT_FALSE(reader->state().checked);
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    w.settle();
+    EXPECT_TRUE(w.settings().sounds);
+    EXPECT_EQ(w.count(events::SETTINGS), 1);
+    EXPECT_TRUE(reader->state().checked);
+    auto swatches = w.frame->body()->findChildren<QRadioButton*>();
+    ASSERT_EQ(swatches.size(), 6);
+    QAccessibleInterface* swatch = QAccessible::queryAccessibleInterface(swatches[2]);
+    EXPECT_EQ(swatch->role(), QAccessible::RadioButton);
+    swatch->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    w.settle();
+    EXPECT_EQ(w.logic->shownTheme(), "notebook");
 }
 
 TEST(SettingsView, ThemesAreARadioGroupOfSix) {

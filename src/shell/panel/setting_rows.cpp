@@ -1,5 +1,7 @@
 #include "shell/panel/setting_rows.h"
 
+#include "shell/panel/accessible_toggles.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -30,6 +32,7 @@ QWidget* controlColumn(QWidget* control) {
 QString percentFormat(double value) { return QString::fromStdString(percentText(value)); }
 
 Switch::Switch(QWidget* parent) : QCheckBox(parent) {
+    installAccessibleToggles();
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);

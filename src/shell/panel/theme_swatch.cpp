@@ -1,5 +1,7 @@
 #include "shell/panel/theme_swatch.h"
 
+#include "shell/panel/accessible_toggles.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,6 +28,7 @@ Mini miniOf(const std::string& theme) {
 ThemeSwatch::ThemeSwatch(std::string theme, const QString& name, const QString& description,
                          QWidget* parent)
     : QRadioButton(parent), theme_(std::move(theme)), name_(name), description_(description) {
+    installAccessibleToggles();
     setAccessibleName(name);
     setAccessibleDescription(description);
     setFocusPolicy(Qt::StrongFocus);
