@@ -17,6 +17,8 @@
 #include "shell/panel/panel_window.h"
 #include "pet/pet_role.h"
 #include "shell/bench_trace.h"
+
+#include <cstdlib>
 #include "shell/hotkeys_qt.h"
 #include "shell/menu_window.h"
 #include "shell/themes.h"
@@ -169,6 +171,9 @@ bool Host::start() {
     store_ = std::make_unique<KeyValueStore>(data / "store.json", dispatcher_);
     store_->ensureFile();
     bus_ = std::make_unique<EventBus>(dispatcher_);
+    // Measured runs see every event sent, with its time.
+    if (std::getenv("TRUNDLE_BENCH_TRACE"))
+        bus_->setTap([](const std::string& name, const Json&) { benchTrace(("bus:" + name).c_str()); });
     bus_->setErrorSink([this](const std::string& name, const std::string& what) {
         log_->write("bus", name + ":", what);
     });

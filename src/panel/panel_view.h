@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace trundle {
+class Dialogs;
+}  // namespace trundle
+
 namespace trundle::panel {
 
 // What changed, for the view page on show to follow without a full render.
@@ -47,6 +51,13 @@ class PanelView {
     virtual void shootStar(const ShootingStar& star) = 0;
     // The window's logical size, for laying out the sky.
     virtual SizeD windowSize() const = 0;
+
+    // The system's file dialogs and message boxes over the panel (none where there are none).
+    virtual Dialogs* dialogs() { return nullptr; }
+    // The per-character dialog of one character, modal over the panel.
+    virtual void openCharacterDialog(const std::string& id, const std::string& name) {
+        (void)id, (void)name;
+    }
 };
 
 }  // namespace trundle::panel

@@ -1,6 +1,7 @@
 #include "shell/pet_view.h"
 
 #include "pet/tick.h"
+#include "shell/bench_trace.h"
 #include "shell/bubble_layout.h"
 #include "shell/role_window.h"
 #include "shell/sprite_paint.h"
@@ -10,6 +11,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace trundle {
 
@@ -58,6 +61,7 @@ PetView::PetView(RoleWindow& window, PetRole& role)
         if (b == Qt::LeftButton) role_.pointerRelease();
     };
     window_.pointer.contextMenu = [this](PointI s) { role_.contextMenuRequest(s.x, s.y); };
+    traceName_ = "pet-frame:" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
     ticker_ = FrameTicker::instance().subscribe(FRAME_MS, [this](double) { onFrame(); });
     closeFilter_ = std::make_unique<CloseFilter>(role_);
     window_.installEventFilter(closeFilter_.get());
@@ -77,6 +81,7 @@ void PetView::onFrame() {
     FrameTicker::instance().setInterval(ticker_,
                                         role_.pet().settings.saver ? SAVER_FRAME_MS : FRAME_MS);
     if (!processed) return;
+    benchTrace(traceName_.c_str());
 
     DrawCommand cmd = role_.drawing();
     const BubbleState& b = role_.bubble();

@@ -48,6 +48,7 @@ class PetView {
     RoleWindow& window_;
     PetRole& role_;
     FrameTicker::Id ticker_ = 0;
+    std::string traceName_;  // its frames in measured runs
     std::unique_ptr<QObject> closeFilter_;
     Shown shown_;
     QFont font_;

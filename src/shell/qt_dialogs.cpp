@@ -59,10 +59,38 @@ void QtDialogs::messageBox(const std::string& title, const std::string& text, Me
     box->open();
 }
 
+void QtDialogs::saveFile(const std::string& title, const std::string& suggestedName,
+                         const std::vector<FileFilter>& filters,
+                         std::function<void(std::optional<std::string>)> done) {
+    auto* dialog =
+        new QFileDialog(parent_, QString::fromStdString(title), QString(), filterText(filters));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!filters.empty() && !filters.front().extensions.empty()) {
+        dialog->setDefaultSuffix(QString::fromStdString(filters.front().extensions.front()));
+    }
+    dialog->selectFile(QString::fromStdString(suggestedName));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            done(dialog->selectedFiles().first().toStdString());
+        } else {
+            done(std::nullopt);
+        }
+    });
+    dialog->open();
+}
+
 void QtDialogs::ask(const std::string& title, const std::string& text,
                     std::function<void(bool)> done) {
+    ask(title, text, MessageKind::Info, std::move(done));
+}
+
+void QtDialogs::ask(const std::string& title, const std::string& text, MessageKind kind,
+                    std::function<void(bool)> done) {
     auto* box =
-        new QMessageBox(QMessageBox::Question, QString::fromStdString(title),
+        new QMessageBox(kind == MessageKind::Info ? QMessageBox::Question : iconOf(kind),
+                        QString::fromStdString(title),
                         QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box,

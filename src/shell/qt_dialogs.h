@@ -14,7 +14,12 @@ class QtDialogs : public Dialogs {
                   std::function<void(std::optional<std::string>)> done) override;
     void messageBox(const std::string& title, const std::string& text, MessageKind kind,
                     std::function<void()> done) override;
+    void saveFile(const std::string& title, const std::string& suggestedName,
+                  const std::vector<FileFilter>& filters,
+                  std::function<void(std::optional<std::string>)> done) override;
     void ask(const std::string& title, const std::string& text,
+             std::function<void(bool)> done) override;
+    void ask(const std::string& title, const std::string& text, MessageKind kind,
              std::function<void(bool)> done) override;
 
   private:

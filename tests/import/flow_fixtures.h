@@ -24,6 +24,12 @@ struct RecordingDialogs : Dialogs {
         boxes.push_back({title, text, kind});
         if (done) done();
     }
+    void saveFile(const std::string& title, const std::string&, const std::vector<FileFilter>&,
+                  std::function<void(std::optional<std::string>)> done) override {
+        asked.push_back(title);
+        done(std::nullopt);
+    }
+    using Dialogs::ask;
     void ask(const std::string& title, const std::string&,
              std::function<void(bool)> done) override {
         asked.push_back(title);

@@ -1,5 +1,6 @@
 #include "shell/panel/characters_page.h"
 
+#include "panel/settings_part.h"
 #include "shell/panel/character_card.h"
 #include "shell/panel/characters_grid.h"
 #include "shell/panel/characters_style.h"
@@ -202,7 +203,8 @@ void CharactersPage::showStar(int index, const StarModel& star) {
 }
 
 void CharactersPage::openCharacterSettings(const std::string& id) {
-    ctx_.logic.env().logger()("Ajustes de personaje:", id);
+    if (!panel::openCharacterSettings(ctx_.logic, id))
+        ctx_.logic.env().logger()("Ajustes de personaje:", id);
 }
 
 std::unique_ptr<ViewPage> makeCharactersPage(PageContext& ctx) {

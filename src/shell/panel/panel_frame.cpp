@@ -4,11 +4,14 @@
 #include "platform/memory.h"
 #include "platform/window_effects.h"
 #include "shell/bench_trace.h"
+#include "panel/settings_part.h"
 #include "shell/panel/accessible_buttons.h"
+#include "shell/panel/character_dialog.h"
 #include "shell/panel/characters_window.h"
 #include "shell/panel/enter_keys.h"
 #include "shell/panel/panel_style.h"
 #include "shell/panel/sky_layer.h"
+#include "shell/qt_dialogs.h"
 #include "shell/role_window.h"
 #include "shell/themes.h"
 
@@ -94,6 +97,8 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
 }
 
 PanelFrame::~PanelFrame() {
+    // An open per-character dialog saves through the logic: it goes while the logic is here.
+    for (auto* dialog : window_.findChildren<QWidget*>("dialogShade")) delete dialog;
     characters_.reset();
     // What the panel cached and freed goes back once the window has gone.
     QTimer::singleShot(0, qApp, [] {
@@ -438,6 +443,19 @@ bool PanelFrame::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+}  // namespace trundle::panel
+
+namespace trundle::panel {
+
+Dialogs* PanelFrame::dialogs() {
+    if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(&window_);
+    return dialogs_.get();
+}
+
+void PanelFrame::openCharacterDialog(const std::string& id, const std::string& name) {
+    CharacterDialog::open(logic_.part<SettingsPart>().context(), &window_, id, name);
 }
 
 }  // namespace trundle::panel

@@ -53,6 +53,8 @@ class PanelFrame : public QObject, public PanelView {
     void removeSky() override;
     void shootStar(const ShootingStar& star) override;
     SizeD windowSize() const override;
+    Dialogs* dialogs() override;
+    void openCharacterDialog(const std::string& id, const std::string& name) override;
 
     // For the frame's own tests and the pages.
     TopBar* topBar() const { return top_; }
@@ -79,6 +81,7 @@ class PanelFrame : public QObject, public PanelView {
 
     RoleWindow& window_;
     PanelLogic& logic_;
+    std::unique_ptr<Dialogs> dialogs_;
     Icons icons_;
     std::string theme_ = theme::DEFAULT_THEME;
     bool noBackdrop_ = false;
