@@ -1,5 +1,7 @@
 #include "shell/frame_ticker.h"
 
+#include "shell/bench_trace.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -59,6 +61,7 @@ void FrameTicker::retime() {
 }
 
 void FrameTicker::tick() {
+    benchTrace("pets-frame");
     double now = static_cast<double>(clock().nsecsElapsed()) / 1e6;
     std::vector<Id> due;
     for (const auto& [id, s] : subs_) due.push_back(id);

@@ -1,9 +1,9 @@
 #include "shell/panel/characters_page.h"
 
 #include "panel/settings_part.h"
+#include "shell/bench_trace.h"
 #include "shell/panel/character_card.h"
 #include "shell/panel/characters_grid.h"
-#include "shell/panel/characters_style.h"
 #include "shell/themes.h"
 
 #include <QAction>
@@ -54,7 +54,6 @@ void CharactersPage::detach() {
 QString CharactersPage::build(QWidget& body) {
     const theme::Tokens& t = ctx_.tokens;
     QColor ink = toQColor(t.text);
-    body.setStyleSheet(charactersStyleSheet(t));
     auto* column = new QVBoxLayout(&body);
     column->setContentsMargins(0, 0, 12, 10);
     column->setSpacing(12);
@@ -161,6 +160,7 @@ void CharactersPage::drawGrid(const GridModel& grid) {
         cards.push_back(card);
     }
     grid_->setCards(std::move(cards));
+    pictured_ = 0;
     // Tab order follows the reading order: the toolbar, then card by card with its controls.
     QWidget* previous = folder_;
     for (CharacterCard* c : grid_->cards()) {
@@ -191,7 +191,13 @@ void CharactersPage::drawGrid(const GridModel& grid) {
 }
 
 void CharactersPage::showPicture(int index, const FramePtr& picture) {
-    if (CharacterCard* c = card(index)) c->setPicture(picture);
+    CharacterCard* c = card(index);
+    if (!c) return;
+    bool first = !c->picture() && picture;
+    c->setPicture(picture);
+    // For measured runs: the moment every card of the grid shows its picture.
+    if (first && ++pictured_ == static_cast<int>(grid_->cards().size()))
+        benchTrace("characters-grid-full");
 }
 
 void CharactersPage::showControls(int index, const CardControls& controls) {

@@ -58,6 +58,7 @@ class CharactersPage : public ViewPage, public CharactersShell {
     QLabel* emptyText_ = nullptr;
     QPushButton* emptyButton_ = nullptr;
     GridModel::Empty emptyKind_ = GridModel::Empty::None;
+    int pictured_ = 0;  // cards of this grid showing a picture
 };
 
 }  // namespace trundle::panel

@@ -1,5 +1,5 @@
 // The characters view's own styles (search box, card buttons, check boxes, favourite rows),
-// from the theme's tokens; they go on the page body and the rail's favourites box.
+// from the theme's tokens; part of the panel window's style sheet.
 #pragma once
 
 #include "theme/theme.h"

@@ -1,7 +1,6 @@
 #include "shell/panel/favorites_box.h"
 
 #include "shell/panel/card_picture.h"
-#include "shell/panel/characters_style.h"
 #include "shell/themes.h"
 
 #include <QHBoxLayout>
@@ -77,7 +76,6 @@ void FavoriteRowButton::paintEvent(QPaintEvent*) {
 FavoritesBox::FavoritesBox(CharactersLogic& logic, const theme::Tokens& t, const Icons& icons)
     : logic_(logic), logicAlive_(logic.lifetime()), tokens_(t) {
     setObjectName("favBox");
-    setStyleSheet(charactersStyleSheet(t));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);

@@ -1,6 +1,7 @@
 #include "shell/panel/panel_style.h"
 
 #include "shell/menu_window_style.h"
+#include "shell/panel/characters_style.h"
 #include "shell/themes.h"
 
 #include <QStringList>
@@ -132,6 +133,9 @@ QString panelStyleSheet(const theme::Tokens& t, bool /*noBackdrop*/) {
                    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
                .arg(hairline);
+    // The characters view's own parts, in the window's one sheet: a sheet per page would be
+    // matched again for every card.
+    css << charactersStyleSheet(t);
     css << QString("QToolTip { background: %1; color: %2; border: 1px solid %3; }")
                .arg(cssColor(t.solid.a ? t.solid : t.surface), text, border);
     return css.join('\n');
