@@ -36,9 +36,16 @@ try:
     press(wait_for(lambda: tab(frame, "Settings"), what="the settings tab"))
     slider = wait_for(lambda: find(frame, "Size", "slider"), what="the size slider")
     time.sleep(2)
-    e = slider.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     px, py, pw, ph = geometry(wid)
-    assert py + 60 < e.y < py + ph - 20, "the size slider is not on screen"
+    for _ in range(40):  # the wheel brings it into the content area
+        e = find(frame, "Size", "slider").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if py + 90 < e.y < py + ph - 40:
+            break
+        sh("xdotool", "mousemove", str(px + pw // 2 + 100), str(py + ph // 2))
+        sh("xdotool", "click", "5")
+        time.sleep(0.2)
+    assert py + 90 < e.y < py + ph - 40, "the size slider is not on screen"
+    time.sleep(1)
 
     # Floor: nothing dragged.
     idle = (time.monotonic() * 1000, None)
@@ -47,7 +54,9 @@ try:
     # The drag: the thumb from the middle (size 1) back and forth over the slider.
     y = e.y + e.height // 2
     left, right = e.x + 12, e.x + e.width - 12
-    x = int(e.x + 9 + 0.5 * (e.width - 18))
+    value = find(frame, "Size", "slider").queryValue()
+    fraction = (value.currentValue - value.minimumValue) / (value.maximumValue - value.minimumValue)
+    x = int(e.x + 9 + fraction * (e.width - 18))
     sh("xdotool", "mousemove", str(x), str(y))
     time.sleep(0.3)
     sh("xdotool", "mousedown", "1")
@@ -78,21 +87,29 @@ for line in open(trace_path):
 
 
 def measure(a, b):
-    gaps = []
+    longest, every = [], []
     for times in frames.values():
         inside = [t for t in times if a <= t <= b]
-        gaps.append(max((y - x for x, y in zip(inside, inside[1:])), default=float("inf")))
+        gaps = [y - x for x, y in zip(inside, inside[1:])]
+        every += gaps
+        longest.append(max(gaps, default=float("inf")))
     sent = [t for t in broadcasts if a <= t <= b]
-    return max(gaps), sorted(gaps)[len(gaps) // 2], len(sent) / ((b - a) / 1000), len(frames)
+    every.sort()
+    return dict(longest=max(longest), median=every[len(every) // 2] if every else float("inf"),
+                over=sum(g > 50 for g in every), gaps=len(every),
+                rate=len(sent) / ((b - a) / 1000), closest=min(
+                    (y - x for x, y in zip(sent, sent[1:])), default=float("inf")))
 
 
-ig, imed, ib, n = measure(*idle)
-dg, dmed, db, _ = measure(start, end)
-print(f"pets traced: {n}")
-print(f"floor (panel open, no drag, {SECONDS:.0f} s): longest frame gap {ig:.1f} ms "
-      f"(median pet {imed:.1f} ms), {ib:.1f} broadcasts/s")
-print(f"drag ({(end - start) / 1000:.1f} s): longest frame gap {dg:.1f} ms (median pet {dmed:.1f} ms), "
-      f"{db:.1f} broadcasts/s")
+f = measure(*idle)
+d = measure(start, end)
+print(f"pets traced: {len(frames)}")
+for label, m in ((f"floor (panel open, no drag, {SECONDS:.0f} s)", f),
+                 (f"drag ({(end - start) / 1000:.1f} s)", d)):
+    print(f"{label}: frame gaps median {m['median']:.1f} ms, longest {m['longest']:.1f} ms, "
+          f"{m['over']} of {m['gaps']} over 50 ms; {m['rate']:.1f} broadcasts/s, "
+          f"closest two {m['closest']:.1f} ms apart")
+ig, dg, db = f["longest"], d["longest"], d["rate"]
 print(f"ratio drag/floor of the longest gap: {dg / ig:.2f}")
 print(f"bar: broadcasts/s <= 13: {'met' if db <= 13 else 'NOT met'}; "
       f"no gap over 50 ms: {'met' if dg <= 50 else 'NOT met'} (floor {ig:.1f} ms)")

@@ -64,6 +64,12 @@ class SettingsViewTest(unittest.TestCase):
             time.sleep(0.15)
         raise AssertionError(f"{name} never came into view")
 
+    def shoot(self, name):
+        """The panel alone, kept for a person to look at."""
+        time.sleep(0.6)  # the fade
+        x, y, w, h = self.panel_box()
+        crop(screenshot(f"{name}-full.png"), x, y, w, h, f"{name}.png")
+
     def sizes(self):
         return sorted(g[2] for g in self.app.pets().values())
 
@@ -111,6 +117,7 @@ class SettingsViewTest(unittest.TestCase):
     def test_dragging_the_size_slider_grows_the_pets_while_dragging(self):
         self.start(WALKING, pets='["bramble","ember"]')
         slider = self.reveal("Size", "slider")
+        self.shoot("settings-violet")
         value = slider.queryValue()
         self.assertAlmostEqual(value.currentValue, (1 - 0.5) / 0.05)  # positions of 0.05 from 0.5
         x, y, w, h = extents(slider)
@@ -159,6 +166,7 @@ class SettingsViewTest(unittest.TestCase):
         folder = self.app.data_home
         path = os.path.join(folder, "backup-e2e.json")
         before = self.sizes()
+        self.shoot("settings-notebook")
         # Export.
         press(self.reveal("Export settings…", "button"))
         self.file_dialog("Save backup", path)
@@ -175,6 +183,7 @@ class SettingsViewTest(unittest.TestCase):
         wait_for(lambda: min(self.sizes()) > max(before), timeout=10, what="the pets to grow")
         press(self.reveal("Galaxy", "radio"))
         wait_for(lambda: self.app.store().get("theme") == "galaxy", what="galaxy stored")
+        self.shoot("settings-galaxy")
         # Restore: the settings and the theme come back, and the pets follow.
         press(self.reveal("Import settings…", "button"))
         self.file_dialog("Choose a backup", path)

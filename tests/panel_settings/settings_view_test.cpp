@@ -7,6 +7,7 @@
 #include "panel/settings_part.h"
 #include "panel_world.h"
 #include "shell/panel/character_dialog.h"
+#include "shell/panel/dropdown.h"
 #include "shell/panel/panel_frame.h"
 #include "shell/panel/setting_rows.h"
 #include "roles/controller.h"
@@ -14,6 +15,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
+#include <QTest>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -221,6 +224,31 @@ TEST(SettingsView, AScreenReadersToggleActsLikeAClick) {
     EXPECT_EQ(w.logic->shownTheme(), "notebook");
 }
 
+TEST(SettingsView, AChoiceOpensItsListInsideTheWindowAndChoosesFromTheKeyboard) {
+    ViewWorld w;
+    auto* chatter = named<Dropdown>(w.root(), w.tr("set.chatter"));
+    ASSERT_NE(chatter, nullptr) << "the drop-down is named by its row label";
+    auto* area = qobject_cast<QScrollArea*>(w.frame->body()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    area->ensureWidgetVisible(chatter, 0, 200);  // a person opens a list they see
+    w.settle();
+    chatter->setFocus();
+    QTest::keyClick(chatter, Qt::Key_Space);
+    w.settle();
+    ASSERT_TRUE(chatter->isOpen());
+    QRect list(chatter->list()->mapTo(w.window.get(), QPoint(0, 0)), chatter->list()->size());
+    EXPECT_TRUE(w.window->rect().contains(list))
+        << list.x() << "," << list.y() << " " << list.width() << "x" << list.height();
+    // Kept for a person to look at.
+    w.window->grab().save("settings-dropdown-open.png");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w.settle();
+    EXPECT_FALSE(chatter->isOpen());
+    EXPECT_EQ(w.settings().chatter, "often");
+    EXPECT_EQ(w.count(events::SETTINGS), 1);
+}
+
 TEST(SettingsView, ThemesAreARadioGroupOfSix) {
     ViewWorld w;
     auto swatches = w.frame->body()->findChildren<QRadioButton*>();
@@ -277,6 +305,7 @@ TEST(CharacterDialog, OpensFromTheLogicByIdAndSavesHoweverItCloses) {
         EXPECT_LE(box.right(), w.window->width() - 24);
         EXPECT_EQ(dialog->geometry(), w.window->rect());
         EXPECT_EQ(dialog->box()->accessibleName(), w.tr("chars.settingsOf", {{"name", "Bob"}}));
+        if (escape) w.window->grab().save("settings-character-dialog.png");  // to look at
         QSlider* size = dialog->sizeRow()->slider();
         EXPECT_EQ(size->accessibleName(), w.tr("dlg.size"));
         size->setSliderDown(true);

@@ -70,6 +70,7 @@ void CharacterDialog::fill() {
     auto* title = new QLabel(QString::fromStdString(
         ctx_.t("chars.settingsOf", {{"name", name_.toStdString()}})));
     title->setObjectName("dialogTitle");
+    title->setStyleSheet("font-size: 17px; font-weight: 700;");
     title->setWordWrap(true);
     auto* text = new QLabel(QString::fromStdString(ctx_.t("dlg.text")));
     text->setWordWrap(true);

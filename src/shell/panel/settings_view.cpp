@@ -196,10 +196,10 @@ QWidget* SettingsPage::group(const QString& title, const std::vector<QWidget*>& 
     layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(6);
     auto* heading = new QLabel(title);
-    heading->setObjectName("groupTitle");
+    heading->setObjectName("sectionTitle");  // the panel's own heading and card styles
     layout->addWidget(heading);
     auto* block = new QFrame();
-    block->setObjectName("groupBlock");
+    block->setObjectName("card");
     block->setFrameShape(QFrame::StyledPanel);
     auto* inner = new QVBoxLayout(block);
     inner->setContentsMargins(0, 0, 0, 0);
