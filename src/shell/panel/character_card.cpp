@@ -57,7 +57,9 @@ void CardCheck::paintEvent(QPaintEvent*) {
     }
     if (!isEnabled()) p.setOpacity(0.45);
     bool on = isChecked();
-    p.setPen(QPen(toQColor(on ? tokens_.accent : tokens_.border), std::max(1, tokens_.borderWidth)));
+    // The muted text colour: the border token is too faint on some themes' cards.
+    QColor edge = toQColor(on ? tokens_.accent : tokens_.muted);
+    p.setPen(QPen(edge, std::max(1.5, double(tokens_.borderWidth))));
     p.setBrush(toQColor(on ? tokens_.accent : tokens_.surface));
     p.drawRoundedRect(box, 4, 4);
     if (on) Icons::paint(p, "check", box.adjusted(1, 1, -1, -1), toQColor(tokens_.onAccent));

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trundle::panel {
 
 namespace {
@@ -161,6 +163,8 @@ void CharactersPage::drawGrid(const GridModel& grid) {
     }
     grid_->setCards(std::move(cards));
     pictured_ = 0;
+    usableCards_ = static_cast<int>(std::count_if(grid.cards.begin(), grid.cards.end(),
+                                                  [](const CardModel& c) { return c.usable; }));
     // Tab order follows the reading order: the toolbar, then card by card with its controls.
     QWidget* previous = folder_;
     for (CharacterCard* c : grid_->cards()) {
@@ -196,7 +200,7 @@ void CharactersPage::showPicture(int index, const FramePtr& picture) {
     bool first = !c->picture() && picture;
     c->setPicture(picture);
     // For measured runs: the moment every card of the grid shows its picture.
-    if (first && ++pictured_ == static_cast<int>(grid_->cards().size()))
+    if (first && ++pictured_ == usableCards_)
         benchTrace("characters-grid-full");
 }
 

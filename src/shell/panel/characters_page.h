@@ -59,6 +59,7 @@ class CharactersPage : public ViewPage, public CharactersShell {
     QPushButton* emptyButton_ = nullptr;
     GridModel::Empty emptyKind_ = GridModel::Empty::None;
     int pictured_ = 0;  // cards of this grid showing a picture
+    int usableCards_ = 0;
 };
 
 }  // namespace trundle::panel

@@ -41,7 +41,7 @@ QString charactersStyleSheet(const theme::Tokens& t) {
                .arg(surface)
                .arg(bw)
                .arg(border, hover, focus);
-    css << QString("QLabel#favoriteBadge { background: %1; color: %2; border-radius: 9px; "
+    css << QString("QFrame#favBox QLabel#favoriteBadge { background: %1; color: %2; border-radius: 9px; "
                    "padding: 0 6px; font-weight: 700; }")
                .arg(accent, onAccent);
     return css.join('\n');

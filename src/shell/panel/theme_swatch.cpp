@@ -33,7 +33,7 @@ ThemeSwatch::ThemeSwatch(std::string theme, const QString& name, const QString& 
     setAccessibleDescription(description);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(150);
+    setMinimumHeight(160);  // room for a description of two lines
 }
 
 void ThemeSwatch::paintEvent(QPaintEvent*) {
