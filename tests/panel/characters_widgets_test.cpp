@@ -231,10 +231,11 @@ TEST(CharactersCardPreview, StepsOnlyWhileHoveredOrOn) {
     w.settle();
     EXPECT_NE(advance(), idle);
     EXPECT_TRUE(card->settingsShown());
-    // The settings button asks for the per-character dialog; until it exists, that is logged.
+    // The settings button opens the character's own dialog over the panel.
+    ASSERT_EQ(w.window->findChild<QWidget*>("dialogShade"), nullptr);
     card->settingsButton()->click();
-    auto lines = w.files.world.log.recent();
-    EXPECT_NE(lines.back().find("Ajustes de personaje: pip"), std::string::npos) << lines.back();
+    w.settle();
+    EXPECT_NE(w.window->findChild<QWidget*>("dialogShade"), nullptr);
 }
 
 TEST(CharactersCardKeyboard, ArrowsMoveBetweenCardsAndSpaceToggles) {

@@ -97,6 +97,7 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
 }
 
 PanelFrame::~PanelFrame() {
+    if (fade_) static_cast<QAbstractAnimation*>(fade_.data())->stop();
     // An open per-character dialog saves through the logic: it goes while the logic is here.
     for (auto* dialog : window_.findChildren<QWidget*>("dialogShade")) delete dialog;
     characters_.reset();
@@ -309,9 +310,11 @@ void PanelFrame::fadeIn(QWidget* w) {
     rise->setStartValue(FADE_RISE);
     rise->setEndValue(0);
     rise->setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(rise, &QVariantAnimation::valueChanged, w, [this](const QVariant& v) {
-        contentLayout_->setContentsMargins(28, 24 + v.toInt(), 28, 14 - v.toInt());
-    });
+    // Bound to the layout, not the frame: the window's widgets may outlive the frame.
+    QObject::connect(rise, &QVariantAnimation::valueChanged, contentLayout_,
+                     [layout = contentLayout_](const QVariant& v) {
+                         layout->setContentsMargins(28, 24 + v.toInt(), 28, 14 - v.toInt());
+                     });
     group->addAnimation(opacity);
     group->addAnimation(rise);
     QObject::connect(group, &QAbstractAnimation::finished, w, [w] { w->setGraphicsEffect(nullptr); });
