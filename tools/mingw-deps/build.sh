@@ -17,7 +17,7 @@ jobs=2
 mkdir -p "$prefix" "$work"
 
 want=()
-for lib in libpng1.6 libzip icu; do
+for lib in nlohmann-json libpng1.6 libzip icu; do
     [ -f "$prefix/.stamp-$lib" ] || want+=("$lib")
 done
 [ ${#want[@]} -eq 0 ] && exit 0
@@ -59,6 +59,11 @@ cmake_lib() { # source dir, build dir, extra args...
 
 for lib in "${want[@]}"; do
     case $lib in
+    nlohmann-json)
+        # Header-only and the same on every system: Debian's own copy (nlohmann-json3-dev).
+        mkdir -p "$prefix/include" "$prefix/share/cmake"
+        cp -r /usr/include/nlohmann "$prefix/include/"
+        cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/" ;;
     libpng1.6)
         src=$(fetch libpng1.6)
         cmake_lib "$src" "$work/build-libpng" -DPNG_SHARED=ON -DPNG_STATIC=OFF -DPNG_TESTS=OFF \
