@@ -3,8 +3,8 @@
 # (libzip, libpng, ICU) from Debian's own signed source packages, into
 #   ${TRUNDLE_CACHE:-/var/cache/trundlings}/mingw-deps
 # zlib comes from libz-mingw-w64-dev; nlohmann-json is header-only and taken from the host.
-# Runs only what the cache lacks; each library's install leaves a stamp file. ICU needs a native
-# build of its tools first (--with-cross-build): the slow part, run once and at low priority.
+# Runs only what the cache lacks; each library's install leaves a stamp file. ICU is the slow
+# part (about 450 files): run once, at low priority.
 set -euo pipefail
 
 cache=${TRUNDLE_CACHE:-/var/cache/trundlings}
@@ -34,7 +34,7 @@ fi
 fetch() { # package -> unpacked source folder (prints its path)
     local pkg=$1
     local dir
-    dir=$(find "$work" -maxdepth 1 -type d -name "$pkg-*" | head -n1)
+    dir=$(find "$work" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n1)
     if [ -z "$dir" ]; then
         # The newest version first; a security update the mirror no longer serves falls back
         # to the next one apt knows.
@@ -43,7 +43,7 @@ fetch() { # package -> unpacked source folder (prints its path)
             (cd "$work" && apt-get source -qq "$pkg=$v" >/dev/null 2>&1) && break
             echo "mingw-deps: $pkg $v not served, trying an older one" >&2
         done
-        dir=$(find "$work" -maxdepth 1 -type d -name "$pkg-*" | head -n1)
+        dir=$(find "$work" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n1)
     fi
     echo "$dir"
 }
@@ -75,18 +75,38 @@ for lib in "${want[@]}"; do
             -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_OPENSSL=OFF -DENABLE_GNUTLS=OFF \
             -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF ;;
     icu)
+        # The cross build runs ICU's own tools (icupkg, pkgdata, ...) for its data. Debian's
+        # icu-devtools are those tools built from this very source package (same version), so
+        # they stand in for a native build of them: --with-cross-build reads only
+        # config/icucross.mk and the tools in bin/ of the folder it names.
         src=$(fetch icu)/source
-        native=$work/build-icu-native
-        if [ ! -x "$native/bin/icupkg" ]; then
-            mkdir -p "$native"
-            (cd "$native" && nice "$src/configure" --disable-tests --disable-samples \
-                --disable-extras --disable-layoutex >/dev/null && nice make -j$jobs >/dev/null)
-        fi
+        tools=$work/native-icu-tools
+        version=$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$src/common/unicode/uvernum.h")
+        case $(dpkg-query -W -f='${Version}' icu-devtools 2>/dev/null) in
+            "$version"-*) ;;
+            *) echo "mingw-deps: the tools of ICU $version (icu-devtools) are missing" >&2; exit 1 ;;
+        esac
+        mkdir -p "$tools/config" "$tools/bin" "$tools/lib"
+        for t in /usr/bin/{derb,genbrk,gencfu,gencnval,gendict,genrb,icuinfo,makeconv,pkgdata} \
+                 /usr/sbin/{escapesrc,genccode,gencmn,gennorm2,gensprep,icupkg}; do
+            ln -sf "$t" "$tools/bin/"
+        done
+        cat >"$tools/config/icucross.mk" <<MK
+CROSS_ICU_VERSION=$version
+TOOLEXEEXT=
+TOOLBINDIR=\$(cross_buildroot)/bin
+TOOLLIBDIR=\$(cross_buildroot)/lib
+INVOKE=
+PKGDATA_INVOKE=
+MK
+        # What a native build writes there on Linux: how a tool finds the current folder.
+        echo "CURR_FULL_DIR?=\$(shell pwd | sed 's/ /\\\\ /g')" >"$tools/config/icucross.inc"
         cross=$work/build-icu-mingw
         mkdir -p "$cross"
-        (cd "$cross" && nice "$src/configure" --host=$host --with-cross-build="$native" \
+        (cd "$cross" && nice "$src/configure" --host=$host --with-cross-build="$tools" \
             --prefix="$prefix" --disable-tests --disable-samples --disable-extras \
-            --disable-layoutex --disable-tools CC=$host-gcc-posix CXX=$host-g++-posix >/dev/null &&
+            --disable-layoutex --disable-tools --disable-icuio \
+            CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib >/dev/null &&
             nice make -j$jobs >/dev/null && make install >/dev/null) ;;
     esac
     touch "$prefix/.stamp-$lib"
