@@ -16,7 +16,8 @@ set(dll_dirs ${qt_bin} ${TRUNDLE_MINGW_DEPS}/bin ${TRUNDLE_MINGW_DEPS}/lib ${gcc
 add_custom_target(trundle_deploy
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TRUNDLE_DEPLOY_DIR}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TRUNDLE_DEPLOY_DIR}/platforms ${TRUNDLE_DEPLOY_DIR}/styles
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:trundlings> ${TRUNDLE_DEPLOY_DIR}/
+    # Debug information stays in the build folder's copy.
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:trundlings> ${TRUNDLE_DEPLOY_DIR}/trundlings.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${qt_prefix}/plugins/platforms/qwindows.dll ${TRUNDLE_DEPLOY_DIR}/platforms/
     COMMAND ${CMAKE_COMMAND} -E copy ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll ${TRUNDLE_DEPLOY_DIR}/styles/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/characters ${TRUNDLE_DEPLOY_DIR}/characters
