@@ -25,14 +25,6 @@ def rgb_rows(path, x, y, w, h):
     return [[tuple(data[(r * w + c) * 3:(r * w + c) * 3 + 3]) for c in range(w)] for r in range(h)]
 
 
-def painted_columns(path, y, h):
-    """Leftmost and rightmost screen columns in a band whose pixels differ from the background."""
-    width = int(sh("xdotool", "getdisplaygeometry").split()[0])
-    rows = rgb_rows(path, 0, y, width, h)
-    cols = [c for c in range(width) if any(row[c] != BACKGROUND for row in rows)]
-    return (cols[0], cols[-1]) if cols else None
-
-
 class Wine:
     """A private wine prefix; every run of the program shares it, as one user's would."""
 
@@ -92,22 +84,30 @@ class WindowsProgram(unittest.TestCase):
         bottom = work_area()[3]
         self.assertEqual(g[1] + g[3], bottom, g)
 
-        # It walks: the painted sprite (not just the window) moves along the floor band.
-        band_y, band_h = g[1], g[3]
-        spans = []
-        end = time.time() + 60
-        while time.time() < end and len({s for s in spans if s}) < 3:
-            spans.append(painted_columns(screenshot("wine_walk.png"), band_y, band_h))
+        # It walks: the sprite's painted columns on the screen (read from shots of its window's
+        # rectangle) take at least three places.
+        spans, shots = set(), []
+        end = time.time() + 90
+        while time.time() < end and len(spans) < 3:
+            g = pet_windows().get(wid)
+            self.assertIsNotNone(g, "the pet window went away")
+            shot = screenshot(f"wine_walk_{len(shots) % 2}.png")
+            rows = rgb_rows(shot, *g)
+            cols = [c for c in range(g[2]) if any(row[c] != rows[0][0] for row in rows)]
+            self.assertTrue(cols, f"nothing painted in the pet window at {g}")
+            spans.add((g[0] + cols[0], g[0] + cols[-1]))
+            shots.append((shot, g, rows[0][0]))
             time.sleep(0.5)
-        seen = {s for s in spans if s}
-        self.assertTrue(seen, "nothing painted on the floor")
-        self.assertGreaterEqual(len(seen), 3, f"the sprite did not move: {spans}")
-        # Per-pixel alpha: the sprite is narrower than a box of its window's size would be, and
-        # the window's top corners show the desktop through it.
-        shot = screenshot("wine_pet_on_floor.png")
-        g = pet_windows()[wid]
-        corner = rgb_rows(shot, g[0], g[1], 1, 1)[0][0]
-        self.assertEqual(corner, BACKGROUND, "the pet window's transparent corner is not see-through")
+        self.assertGreaterEqual(len(spans), 3, f"the sprite did not move: {spans}")
+
+        # Per-pixel alpha: the corner of the window at its first place showed what is seen there
+        # now that the window has moved on (its corner is transparent in every frame).
+        _, first_g, corner = shots[0]
+        wait_for(lambda: not (pet_windows()[wid][0] <= first_g[0] < sum(pet_windows()[wid][0:3:2])),
+                 timeout=90, step=0.2, what="the pet to walk off its first place")
+        now = screenshot("wine_pet_on_floor.png")
+        self.assertEqual(corner, rgb_rows(now, first_g[0], first_g[1], 1, 1)[0][0],
+                         "the pet window's transparent corner hides what is under it")
 
         # The store lands in %APPDATA%\app.trundle.trundlings.
         store = os.path.join(wine.appdata, "app.trundle.trundlings", "store.json")
