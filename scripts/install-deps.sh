@@ -13,7 +13,7 @@ packages=(
     zip unzip sox clang python3 bc
     libxcb-screensaver0-dev libxss1 sway grim xwayland
     at-spi2-core python3-pyatspi dbus
-    g++-mingw-w64-x86-64 wine64 woff2
+    g++-mingw-w64-x86-64 wine64 woff2 libz-mingw-w64-dev dpkg-dev icu-devtools
     lintian appstream desktop-file-utils debootstrap
 )
 

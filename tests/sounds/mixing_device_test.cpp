@@ -1,5 +1,5 @@
 #include "sounds/sounds.h"
-#include "shell/audio_output.h"
+#include "shell/audio_sink.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

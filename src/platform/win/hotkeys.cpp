@@ -1,13 +1,13 @@
-// Global shortcuts on Windows: RegisterHotKey for the GUI thread (no window), so WM_HOTKEY
-// arrives as a thread message that the shell hands to nativeEvent(). Windows reports only
+// Global shortcuts on Windows: RegisterHotKey on a message-only window of the GUI thread, so
+// WM_HOTKEY reaches its window procedure even while a modal loop runs. Windows reports only
 // the press; MOD_NOREPEAT keeps a held key from repeating it.
 #include "platform/hotkeys.h"
 
+#include "platform/win/hotkey_window.h"
 #include "platform/win/wide_text.h"
 
 #include <windows.h>
 
-#include <cstring>
 #include <vector>
 
 namespace trundle::platform {
@@ -31,6 +31,7 @@ UINT modifiersOf(const KeyCombo& c) {
 
 class WinHotkeys final : public NativeHotkeys {
   public:
+    WinHotkeys() : window_([this](int id) { pressed(id); }) {}
     ~WinHotkeys() override { unregisterAll(); }
 
     bool available() const override { return true; }
@@ -42,7 +43,7 @@ class WinHotkeys final : public NativeHotkeys {
             return false;
         }
         int id = nextId_++;
-        if (!RegisterHotKey(nullptr, id, modifiersOf(*combo), virtualKeyOf(combo->key))) {
+        if (!window_.add(id, modifiersOf(*combo), virtualKeyOf(combo->key))) {
             error = lastErrorText(GetLastError());
             return false;
         }
@@ -51,7 +52,7 @@ class WinHotkeys final : public NativeHotkeys {
     }
 
     void unregisterAll() override {
-        for (const auto& h : hotkeys_) UnregisterHotKey(nullptr, h.id);
+        for (const auto& h : hotkeys_) window_.remove(h.id);
         hotkeys_.clear();
     }
 
@@ -66,22 +67,8 @@ class WinHotkeys final : public NativeHotkeys {
     int eventFd() const override { return -1; }
     void processPending() override {}
 
-    bool nativeEvent(const char* eventType, void* message) override {
-        // Thread messages come through the event dispatcher, window messages through the
-        // window procedure; ours has no window, but accept both names.
-        bool windowsMessage = std::strcmp(eventType, "windows_dispatcher_MSG") == 0 ||
-                              std::strcmp(eventType, "windows_generic_MSG") == 0;
-        if (!windowsMessage || !message) return false;
-        const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message != WM_HOTKEY || msg->hwnd != nullptr) return false;
-        for (const auto& h : hotkeys_) {
-            if (h.id != static_cast<int>(msg->wParam)) continue;
-            Handler handler = h.handler;  // the handler may change the registrations
-            if (handler) handler(true);
-            return true;
-        }
-        return false;
-    }
+    // The window procedure receives the presses; nothing comes through the event filter.
+    bool nativeEvent(const char*, void*) override { return false; }
 
   private:
     struct Hotkey {
@@ -89,8 +76,18 @@ class WinHotkeys final : public NativeHotkeys {
         KeyCombo combo;
         Handler handler;
     };
+    void pressed(int id) {
+        for (const auto& h : hotkeys_) {
+            if (h.id != id) continue;
+            Handler handler = h.handler;  // the handler may change the registrations
+            if (handler) handler(true);
+            return;
+        }
+    }
+
     int nextId_ = 1;
     std::vector<Hotkey> hotkeys_;
+    HotkeyWindow window_;  // last: destroyed first, so no press arrives during teardown
 };
 
 }  // namespace

@@ -89,6 +89,23 @@ TEST_F(RunKey, SwitchOnWritesTheQuotedPathAndOffDeletesIt) {
     EXPECT_TRUE(again.value.is_null());
 }
 
+TEST_F(RunKey, TheValueIsTheWholePathInQuotesWhateverItsCharacters) {
+    // Spaces must not split the command; characters outside ASCII (and outside the BMP) must
+    // reach the registry as the same UTF-16 text.
+    for (const wchar_t* path : {L"C:\\Program Files\\Trundlings\\trundlings.exe",
+                                L"C:\\Users\\Zo\u00eb M\u00fcller\\Apps\\trundlings.exe",
+                                L"D:\\\u30c8\u30e9\u30f3\u30c9\u30ea\u30f3\u30b0\\trundlings.exe",
+                                L"E:\\\U0001F43E pets\\trundlings.exe",
+                                L"\\\\server\\share\\a b\\trundlings.exe"}) {
+        SCOPED_TRACE(platform::quotedExecutable(path));
+        exe_ = path;
+        ASSERT_TRUE(table_.invoke("autostart_set", Json{{"enabled", true}}).value.is_null());
+        auto v = raw(L"Trundlings");
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->text, L"\"" + std::wstring(path) + L"\"");
+    }
+}
+
 TEST_F(RunKey, OnlyTextTypesCountAsOn) {
     struct Case {
         DWORD type;
