@@ -18,6 +18,9 @@ cpu() { awk -v t="$ticks" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
 # Our session's server and compositor (xsession.sh names them), not another session's.
 xpid=$TRUNDLE_XSERVER_PID
 cpid=${TRUNDLE_COMPOSITOR_PID:?the session runs no compositor}
+# Nothing touches the input here: the X server's saver would come on after ten minutes and
+# the pets would hide, so it stays off for the measurement.
+xset s off
 run() {
     local saver=$1 data
     data=$(mktemp -d)

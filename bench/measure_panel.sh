@@ -6,7 +6,7 @@
 #     and after 10 open/close rounds;
 #  3. idle CPU of our process plus the X server over N seconds with the galaxy theme, with
 #     "effects" off, and the floor: a bare Qt window of the panel's size repainted at the
-#     sky's rate (bench/bare_window, build with -DTRUNDLE_BENCH=ON).
+#     sky's rates (stars every 100 ms, galaxies every 250 ms) (bench/bare_window, build with -DTRUNDLE_BENCH=ON).
 # Usage: bench/measure_panel.sh [build dir] [seconds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +21,8 @@ exe=$build/trundlings
 ticks=$(getconf CLK_TCK)
 cpu() { awk -v t="$ticks" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+anon() { awk '/RssAnon/ {print $2}' "/proc/$1/status"; }
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 xpid=$(pgrep -f "^Xvfb $DISPLAY ")
 
 start_app() {  # theme, effects -> sets pid, data, trace
@@ -62,11 +64,11 @@ stop_app() { kill $pid; wait $pid 2>/dev/null || true; rm -rf "$data"; }
 
 # 1 and 2: opening time and memory (violet theme).
 start_app violet on
-base=$(rss $pid)
-open_panel; opened=$(rss $pid)
-close_panel; closed=$(rss $pid)
+base=$(rss $pid); base_anon=$(anon $pid)
+open_panel; opened=$(rss $pid); opened_anon=$(anon $pid)
+close_panel; closed=$(rss $pid); closed_anon=$(anon $pid)
 for _ in $(seq 9); do open_panel; close_panel; done
-closed10=$(rss $pid)
+closed10=$(rss $pid); closed10_anon=$(anon $pid)
 python3 - "$trace" <<'PY'
 import sys, statistics
 opens, frames = [], []
@@ -79,6 +81,9 @@ print(f"opening: {len(d)} opens; first {d[0]:.1f} ms; median of all {statistics.
       f"median of the later ones {statistics.median(d[1:]):.1f} ms; max {max(d):.1f} ms")
 PY
 echo "memory: before $((base / 1024)) MB, panel open $((opened / 1024)) MB (+$(((opened - base) / 1024)) MB), closed $((closed / 1024)) MB (kept $(((closed - base) / 1024)) MB), after 10 rounds $((closed10 / 1024)) MB (kept $(((closed10 - base) / 1024)) MB)"
+# Resident size counts library code and font files paged in on first use (shared, clean,
+# dropped by the kernel when memory is short); the process's own memory is the anonymous part.
+echo "private (anonymous) memory: before $(mb $base_anon) MB, panel open $(mb $opened_anon) MB (+$(mb $((opened_anon - base_anon))) MB), closed $(mb $closed_anon) MB (kept $(mb $((closed_anon - base_anon))) MB), after 10 rounds $(mb $closed10_anon) MB (kept $(mb $((closed10_anon - base_anon))) MB)"
 stop_app
 
 # 3: idle CPU.
@@ -92,16 +97,19 @@ measure() {  # label pid
 }
 for fx in on off; do
     start_app galaxy $fx
+    # The same process before the panel opens (one pet walking): what the panel adds is
+    # the difference.
+    [ $fx = on ] && measure "floor: pets only, no panel" $pid
     open_panel
     sleep 3
     measure "galaxy, effects $fx" $pid
     stop_app
 done
 if [ -x "$build/bench/bare_window" ]; then
-    "$build/bench/bare_window" 66 >/dev/null 2>&1 &
+    "$build/bench/bare_window" 100 >/dev/null 2>&1 &
     bare=$!
     sleep 3
-    measure "floor: bare window, 66 ms" $bare
+    measure "floor: bare window, 100 ms" $bare
     kill $bare; wait $bare 2>/dev/null || true
     "$build/bench/bare_window" 250 >/dev/null 2>&1 &
     bare=$!

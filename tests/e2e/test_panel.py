@@ -8,7 +8,7 @@ import unittest
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e import QUIET, App, geometry, screenshot, sh, wait_for, with_settings  # noqa: E402
+from e2e import QUIET, App, active_window, geometry, key, screenshot, sh, wait_for, with_settings  # noqa: E402
 
 
 def walk(acc, depth=0):
@@ -98,6 +98,39 @@ def panel_window_id():
     return None
 
 
+def focused(root):
+    for acc in walk(root):
+        try:
+            if acc.getState().contains(pyatspi.STATE_FOCUSED):
+                return acc
+        except Exception:
+            continue
+    return None
+
+
+def focusable(root):
+    """Every control a keyboard user can reach right now: shown, enabled, focusable."""
+    out = []
+    for acc in walk(root):
+        try:
+            st = acc.getState()
+        except Exception:
+            continue
+        if all(st.contains(x) for x in (pyatspi.STATE_FOCUSABLE, pyatspi.STATE_SHOWING,
+                                        pyatspi.STATE_ENABLED)):
+            out.append(acc)
+    return out
+
+
+def where(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.width, e.height)
+
+
+def ident(acc):
+    return (acc.getRoleName(), acc.name, where(acc))
+
+
 class PanelTest(unittest.TestCase):
     def test_first_start_welcome_rail_language_announcement_close_and_reopen(self):
         # A first start in Spanish, with one pet on the floor.
@@ -159,6 +192,57 @@ class PanelTest(unittest.TestCase):
             wait_for(panel_window_id, timeout=30, what="the panel after a second start")
             frame = wait_for(panel_frame, timeout=30, what="the reopened panel over AT-SPI")
             wait_for(lambda: current(tab(frame, "Characters")), what="reopened on the characters view")
+        finally:
+            app.stop()
+
+    def test_tab_reaches_every_control_in_order_and_keys_activate(self):
+        store = with_settings({"chatter": "off"}, pets='["bramble"]')
+        store["lang"] = "en"
+        app = App(store)
+        try:
+            wait_for(app.pets, timeout=30, what="the pet")
+            self.assertEqual(app.start_again(), 0)
+            frame = wait_for(panel_frame, timeout=30, what="the panel over AT-SPI")
+            wid = wait_for(panel_window_id, what="the panel window")
+            wait_for(lambda: current(tab(frame, "Characters")), what="the characters view")
+            sh("xdotool", "windowactivate", "--sync", wid, check=False)
+            wait_for(lambda: active_window() == wid, what="the panel to take the focus")
+            reachable = {ident(a) for a in focusable(frame)}
+            self.assertGreater(len(reachable), 10)
+            # Tab from wherever the focus is, once around the whole window.
+            walked = []
+            for _ in range(120):
+                key("Tab")
+                prev = walked[-1] if walked else None
+                acc = wait_for(lambda: (lambda f: f if f is not None and ident(f) != prev else None)(focused(frame)),
+                               timeout=5, what=f"the focus to move from {prev}")
+                here = ident(acc)
+                if walked and here == walked[0]:
+                    break
+                walked.append(here)
+            else:
+                self.fail(f"Tab never came back around: {walked[:10]}...")
+            names = [n for _, n, _ in walked]
+            # Every control is reached, once, and each has a name to say.
+            self.assertEqual(reachable - set(walked), set())
+            self.assertEqual(len(walked), len(set(walked)))
+            self.assertEqual([n for n in names if not n.strip()], [])
+            # Visual order: the top bar, the rail from top to bottom, the view, then the dock.
+            order = [n for r, n, _ in walked if n in ("Close", "Characters", "Settings", "Help",
+                                                      "Español", "English", "Pause")
+                     and ("button" in r or "page tab" in r)]
+            start = order.index("Close")
+            self.assertEqual(order[start:] + order[:start],
+                             ["Close", "Characters", "Settings", "Help", "Español", "English", "Pause"])
+            # Enter and Space activate: the help view, then back to the characters view.
+            while ident(focused(frame))[:2] != ("page tab", "Help"):
+                key("Tab")
+            key("Return")
+            wait_for(lambda: current(tab(frame, "Help")), what="Enter on Help")
+            while ident(focused(frame))[:2] != ("page tab", "Characters"):
+                key("shift+Tab")
+            key("space")
+            wait_for(lambda: current(tab(frame, "Characters")), what="Space on Characters")
         finally:
             app.stop()
 

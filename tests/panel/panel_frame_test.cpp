@@ -4,9 +4,11 @@
 #include "panel/panel_logic.h"
 #include "roles/controller.h"
 #include "model/events.h"
+#include "shell/panel/backdrop.h"
 #include "shell/panel/chrome.h"
 #include "shell/panel/panel_frame.h"
 #include "shell/role_window.h"
+#include "theme/theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -251,6 +253,45 @@ TEST(PanelFrame, LanguageSwitchRebuildsTheTextsAndKeepsTheFocus) {
     EXPECT_FALSE(p.frame->rail()->langEn->isChecked());
     EXPECT_EQ(p.window->focusWidget(), p.frame->rail()->langEs);
     EXPECT_EQ(p.frame->title()->text(), "Ayuda");
+}
+
+// The window's ground is kept between paints; a theme switch or a larger window must not
+// show the old one.
+TEST(PanelFrame, GroundFollowsTheThemeAndTheSize) {
+    Panel p;
+    auto colourAt = [&](int x, int y) {
+        return p.window->grab().toImage().pixelColor(x, y);
+    };
+    auto isGround = [](QColor c, std::string_view themeName) {
+        for (bool dark : {false, true}) {
+            const theme::Tokens& t = theme::themeTokens(themeName, dark);
+            for (theme::Rgba want : {t.background, t.solid})
+                if (std::abs(c.red() - want.r) <= 2 && std::abs(c.green() - want.g) <= 2 &&
+                    std::abs(c.blue() - want.b) <= 2)
+                    return true;
+        }
+        return false;
+    };
+    // An empty spot of the content area, under no widget.
+    const int x = 600, y = 480;
+    p.logic->applyTheme("violet");
+    p.settle();
+    QColor violet = colourAt(x, y);
+    EXPECT_TRUE(isGround(violet, "violet")) << violet.name().toStdString();
+    // Notebook paper between its rules: a change of tokens alone.
+    const int yPaper = TOP_BAR_HEIGHT + theme::themeTokens("notebook", false).ruleStep * 10 + 5;
+    p.logic->applyTheme("notebook");
+    p.settle();
+    QColor paper = colourAt(x, yPaper);
+    EXPECT_TRUE(isGround(paper, "notebook")) << paper.name().toStdString();
+    p.logic->applyTheme("glass");
+    p.settle();
+    QColor glass = colourAt(x, y);
+    EXPECT_NE(glass.rgb(), violet.rgb());
+    EXPECT_TRUE(isGround(glass, "glass")) << glass.name().toStdString();
+    p.resize(1100);
+    QColor wider = colourAt(1040, y);
+    EXPECT_TRUE(isGround(wider, "glass")) << wider.name().toStdString();
 }
 
 }  // namespace

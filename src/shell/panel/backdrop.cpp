@@ -157,4 +157,59 @@ void GalaxyLayer::paint(QPainter& p, const QRect& r, double ms, bool spin) const
     p.restore();
 }
 
+QRect GalaxyLayer::bounds(const QRect& r) const {
+    QRectF all;
+    for (const GalaxySpec& g : GALAXIES) {
+        // A disc of radius R squeezed to half its height, turned by its tilt: an ellipse.
+        double R = g.diameter / 2.0, t = g.tiltDeg * std::numbers::pi / 180;
+        double hw = std::hypot(R * std::cos(t), R / 2 * std::sin(t));
+        double hh = std::hypot(R * std::sin(t), R / 2 * std::cos(t));
+        QPointF c(r.left() + g.cx * r.width(), r.top() + g.cy * r.height());
+        all |= QRectF(c.x() - hw, c.y() - hh, 2 * hw, 2 * hh);
+    }
+    return all.toAlignedRect().adjusted(-2, -2, 2, 2) & r;
+}
+
+void BackdropCache::paint(QPainter& p, const QRect& r, double dpr, const theme::Tokens& t,
+                          bool noBackdrop, const GalaxyLayer* galaxies, double ms, bool spin) {
+    bool withGalaxies = galaxies && galaxies->ready();
+    if (backdrop_.isNull() || r != rect_ || dpr != dpr_ || &t != tokens_ ||
+        noBackdrop != noBackdrop_) {
+        rect_ = r, dpr_ = dpr, tokens_ = &t, noBackdrop_ = noBackdrop;
+        QSize px(int(std::ceil(r.width() * dpr)), int(std::ceil(r.height() * dpr)));
+        backdrop_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        backdrop_.setDevicePixelRatio(dpr);
+        backdrop_.fill(Qt::transparent);
+        QPainter q(&backdrop_);
+        q.translate(-r.topLeft());
+        paintBackdrop(q, r, t, noBackdrop);
+        q.end();
+        withGalaxies_ = false;
+        ground_ = QImage();
+    }
+    if (withGalaxies != withGalaxies_ || (withGalaxies && ground_.isNull())) {
+        withGalaxies_ = withGalaxies;
+        ground_ = QImage();
+        if (withGalaxies) {
+            ground_ = backdrop_.copy();
+            turnGalaxies(*galaxies, ms, spin);
+        }
+    }
+    p.drawImage(r.topLeft(), withGalaxies_ ? ground_ : backdrop_);
+}
+
+QRect BackdropCache::turnGalaxies(const GalaxyLayer& galaxies, double ms, bool spin) {
+    if (!withGalaxies_ || ground_.isNull()) return {};
+    QRect area = galaxies.bounds(rect_);
+    QRect local = area.translated(-rect_.topLeft());
+    QPainter q(&ground_);
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.drawImage(local, backdrop_, QRectF(local.topLeft() * dpr_, local.size() * dpr_));
+    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    q.setClipRect(local);
+    q.translate(-rect_.topLeft());
+    galaxies.paint(q, rect_, ms, spin);
+    return area;
+}
+
 }  // namespace trundle::panel

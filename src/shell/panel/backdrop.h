@@ -28,9 +28,33 @@ class GalaxyLayer {
     bool ready() const { return !images_[0].isNull(); }
     // `ms`: time since the sky appeared; no spin under reduced motion.
     void paint(QPainter& p, const QRect& r, double ms, bool spin) const;
+    // What the galaxies can cover in a window of rect `r`, whatever their turn.
+    QRect bounds(const QRect& r) const;
 
   private:
     std::array<QImage, 3> images_;
+};
+
+// The window's painted ground, kept between paints: the backdrop is painted once per size,
+// theme and dpr, the galaxies are laid over it once per galaxy step, and every other repaint
+// (the stars' small regions, widgets changing) only copies from it.
+class BackdropCache {
+  public:
+    void invalidate() { backdrop_ = QImage(); }
+    // Paints the ground clipped to the painter's region; `galaxies` may be null.
+    void paint(QPainter& p, const QRect& r, double dpr, const theme::Tokens& t, bool noBackdrop,
+               const GalaxyLayer* galaxies, double ms, bool spin);
+    // Lays the galaxies at `ms` over the kept backdrop; returns the window area that changed.
+    QRect turnGalaxies(const GalaxyLayer& galaxies, double ms, bool spin);
+
+  private:
+    QImage backdrop_;  // the theme's ground alone
+    QImage ground_;    // the ground with the galaxies of the last step
+    QRect rect_;
+    double dpr_ = 0;
+    const theme::Tokens* tokens_ = nullptr;
+    bool noBackdrop_ = false;
+    bool withGalaxies_ = false;
 };
 
 }  // namespace trundle::panel

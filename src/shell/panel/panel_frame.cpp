@@ -1,9 +1,11 @@
 #include "shell/panel/panel_frame.h"
 
 #include "platform/appearance.h"
+#include "platform/memory.h"
 #include "platform/window_effects.h"
 #include "shell/bench_trace.h"
 #include "shell/panel/accessible_buttons.h"
+#include "shell/panel/enter_keys.h"
 #include "shell/panel/panel_style.h"
 #include "shell/panel/sky_layer.h"
 #include "shell/role_window.h"
@@ -15,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -73,6 +77,7 @@ QLabel* titleLabel(const QString& text, const QString& name) {
 
 PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window), logic_(logic) {
     installAccessibleButtons();
+    enterPresses_ = std::make_unique<EnterPresses>(window_);
     window_.installEventFilter(this);
     window_.paintHook = [this](QPainter& p) {
         if (!tokens_) return;
@@ -80,13 +85,19 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
             painted_ = true;
             benchTrace("panel-first-frame");
         }
-        paintBackdrop(p, window_.rect(), *tokens_, noBackdrop_);
-        if (sky_ && sky_->sky().galaxies)
-            galaxies_.paint(p, window_.rect(), sky_->elapsedMs(), sky_->running());
+        bool galaxies = sky_ && sky_->sky().galaxies;
+        ground_.paint(p, window_.rect(), window_.devicePixelRatioF(), *tokens_, noBackdrop_,
+                      galaxies ? &galaxies_ : nullptr, galaxies ? sky_->elapsedMs() : 0,
+                      galaxies && sky_->running());
     };
 }
 
 PanelFrame::~PanelFrame() {
+    // What the panel cached and freed goes back once the window has gone.
+    QTimer::singleShot(0, qApp, [] {
+        QPixmapCache::clear();
+        platform::releaseFreedMemory();
+    });
     logic_.catalogue().setContentMarker(nullptr);
     window_.paintHook = nullptr;
     window_.removeEventFilter(this);
@@ -347,10 +358,13 @@ void PanelFrame::clearBackdrop() {
 
 void PanelFrame::showSky(const Sky& sky) {
     removeSky();
+    ground_.invalidate();
     sky_ = new SkyLayer(&window_, sky, *logic_.env().random);
     if (sky.galaxies) {
         galaxies_.prepare(window_.devicePixelRatioF());
-        sky_->galaxyTick = [this] { window_.update(); };
+        sky_->galaxyTick = [this] {
+            window_.update(ground_.turnGalaxies(galaxies_, sky_->elapsedMs(), sky_->running()));
+        };
     }
     sky_->show();
     sky_->raise();
@@ -360,6 +374,7 @@ void PanelFrame::showSky(const Sky& sky) {
 
 void PanelFrame::removeSky() {
     if (!sky_) return;
+    ground_.invalidate();
     delete sky_;
     sky_ = nullptr;
     window_.update();

@@ -27,6 +27,7 @@ class RoleWindow;
 namespace trundle::panel {
 
 class SkyLayer;
+class EnterPresses;
 
 class PanelFrame : public QObject, public PanelView {
   public:
@@ -94,7 +95,9 @@ class PanelFrame : public QObject, public PanelView {
     QLabel* live_ = nullptr;
     SkyLayer* sky_ = nullptr;
     GalaxyLayer galaxies_;
+    BackdropCache ground_;
     std::vector<QWidget*> grips_;
+    std::unique_ptr<EnterPresses> enterPresses_;
     std::unique_ptr<PageContext> context_;
     std::unique_ptr<ViewPage> page_;
     // Replaced pages and their contexts, deleted from the loop: the page may be running one

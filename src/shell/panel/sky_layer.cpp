@@ -16,7 +16,7 @@ namespace trundle::panel {
 
 namespace {
 
-constexpr int STAR_FRAME_MS = 66;    // twinkling and wandering are slow
+constexpr int STAR_FRAME_MS = 100;   // twinkling and wandering are slow
 constexpr int FLIGHT_FRAME_MS = 16;  // a shooting star crosses in under a second
 constexpr double GALAXY_FRAME_MS = 250;
 
@@ -127,8 +127,9 @@ void SkyLayer::tick() {
             w.leg = nextLeg(at, random_, size_);
             w.startMs = ms;
         }
-        dirty += before.toAlignedRect();
-        dirty += starBox(i, ms).toAlignedRect();
+        // One rect per star: where it was and where it is overlap, as a star moves a pixel
+        // or two a frame.
+        dirty += before.united(starBox(i, ms)).toAlignedRect();
     }
     for (auto it = flights_.begin(); it != flights_.end();) {
         dirty += flightBox(*it, ms).toAlignedRect();
