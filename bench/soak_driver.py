@@ -50,7 +50,6 @@ class Soak:
         self.stderr = open(os.path.join(args.out, "stderr.log"), "w")
         self.proc = subprocess.Popen([args.exe], env=self.env, stdout=self.stderr, stderr=self.stderr)
         self.clients = []  # (process, window id)
-        self.hidden = False
         self.split = False
         self.counts = {}
         self.samples = []  # (seconds, VmRSS kB, VmHWM kB)
@@ -80,21 +79,39 @@ class Soak:
             time.sleep(0.1)
         return None
 
+    def pet_ids(self):
+        return sh("xdotool", "search", "--onlyvisible", "--name", "^Trundle$", check=False).split()
+
     def body(self):
-        """A point on a random pet's body, or None."""
-        pets = self.pets()
-        if not pets:
+        """A random pet and a point on its body relative to its window, or None. Pets move:
+        pointing relative to the window (xdotool mousemove --window) keeps the aim."""
+        ids = self.pet_ids()
+        if not ids:
             return None
-        x, y, side = sprite_box(self.rng.choice(pets))
-        return x + side // 2, y + side * 3 // 4
+        wid = self.rng.choice(ids)
+        g = geometry(wid)
+        if not g:
+            return None
+        x, y, side = sprite_box(g)
+        return wid, x - g[0] + side // 2, y - g[1] + side * 3 // 4
+
+    def point_at(self, target, *then):
+        wid, dx, dy = target
+        sh("xdotool", "mousemove", "--window", wid, str(dx), str(dy), *then, check=False)
+
+    def pointer(self):
+        out = sh("xdotool", "getmouselocation", "--shell")
+        vals = dict(line.split("=", 1) for line in out.split())
+        return int(vals["X"]), int(vals["Y"])
 
     # --- actions ------------------------------------------------------------------------------
     def drag(self, throw):
-        at = self.body()
-        if not at:
+        target = self.body()
+        if not target:
             return
         w, h = screen_size()
-        sh("xdotool", "mousemove", str(at[0]), str(at[1]), "mousedown", "1")
+        self.point_at(target, "mousedown", "1")
+        at = self.pointer()
         tx, ty = self.rng.randrange(50, w - 50), self.rng.randrange(50, h - 150)
         steps = 3 if throw else 12
         for i in range(1, steps + 1):
@@ -105,15 +122,15 @@ class Soak:
         sh("xdotool", "mouseup", "1")
 
     def pat(self):
-        at = self.body()
-        if at:
-            sh("xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1")
+        target = self.body()
+        if target:
+            self.point_at(target, "click", "1")
 
     def menu(self):
-        at = self.body()
-        if not at:
+        target = self.body()
+        if not target:
             return
-        sh("xdotool", "mousemove", str(at[0]), str(at[1]), "click", "3")
+        self.point_at(target, "click", "3")
         found = self.wait_visible(MENU)
         if not found:
             return
@@ -124,7 +141,7 @@ class Soak:
         # "another one" brings them back.
         row = (h - 2 * 9 - 2 * 5) / 5
         centres = [5 + row * 0.5, 5 + row * 1.5, 5 + 9 + row * 2.5, 5 + 18 + row * 4.5]
-        few = len(self.pets()) < self.args.pets // 2
+        few = len(self.pet_ids()) < self.args.pets // 2
         pick = 0 if few else self.rng.randrange(len(centres))
         self.counts[f"menu item {pick}"] = self.counts.get(f"menu item {pick}", 0) + 1
         sh("xdotool", "mousemove", str(x + w // 2), str(round(y + centres[pick])), "click", "1")
@@ -140,11 +157,27 @@ class Soak:
             sh("xdotool", "key", "Escape", check=False)
 
     def hotkey(self):
-        if self.hidden or self.rng.random() < 0.5:
+        if self.rng.random() < 0.5:
             sh("xdotool", "key", "--clearmodifiers", "ctrl+alt+h")
-            self.hidden = not self.hidden
+            # Hidden for a moment; shown again by unhide() before the next action.
+            time.sleep(self.rng.uniform(0.5, 2))
         else:
             sh("xdotool", "key", "--clearmodifiers", "ctrl+alt+p")
+
+    def unhide(self):
+        """Pets hidden by the hide hotkey come back, so the other actions find pets to work on.
+        What is seen decides, not a count of presses (a press may land while a menu holds the
+        keyboard)."""
+        if self.pet_ids():
+            return True
+        sh("xdotool", "key", "--clearmodifiers", "ctrl+alt+h")
+        end = time.time() + 5
+        while time.time() < end:
+            if self.pet_ids():
+                self.counts["shown again"] = self.counts.get("shown again", 0) + 1
+                return True
+            time.sleep(0.1)
+        return False
 
     def client(self):
         w, h = screen_size()
@@ -221,6 +254,7 @@ class Soak:
         started = time.monotonic()
         last_sample = -10
         while time.monotonic() - started < self.args.seconds and self.proc.poll() is None:
+            self.unhide()
             fn, arg, _ = self.rng.choices(actions, weights)[0]
             name = fn.__name__ + ("" if arg is None else (" throw" if arg else " carry"))
             self.counts[name] = self.counts.get(name, 0) + 1
@@ -240,11 +274,8 @@ class Soak:
         alive = self.proc.poll() is None
         if alive:
             self.sample(started)
+            self.unhide()
             pets_end = len(self.pets())
-            if self.hidden:
-                self.hotkey()
-                time.sleep(1)
-                pets_end = len(self.pets())
             self.proc.terminate()
             try:
                 self.proc.wait(20)
