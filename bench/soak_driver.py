@@ -52,7 +52,7 @@ class Soak:
         self.clients = []  # (process, window id)
         self.split = False
         self.counts = {}
-        self.samples = []  # (seconds, VmRSS kB, VmHWM kB)
+        self.samples = []  # (seconds, VmRSS kB, VmHWM kB, pets shown)
 
     # --- what the program shows -------------------------------------------------------------
     def pets(self):
@@ -137,15 +137,16 @@ class Soak:
         self.counts["menu shown"] = self.counts.get("menu shown", 0) + 1
         _, (x, y, w, h) = found
         # Rows: another one, remove this one | keep only this one, remove all | behaviours.
-        # Removing every pet is left out: the run is about 20 pets at work. When few are left,
-        # "another one" brings them back.
+        # The two that remove many pets at once are left out: the run is about 20 pets at work,
+        # and a roster that shrinks would hide growth in the RSS figures. When few are left
+        # all the same, "another one" brings them back.
         row = (h - 2 * 9 - 2 * 5) / 5
-        centres = [5 + row * 0.5, 5 + row * 1.5, 5 + 9 + row * 2.5, 5 + 18 + row * 4.5]
-        few = len(self.pet_ids()) < self.args.pets // 2
-        pick = 0 if few else self.rng.randrange(len(centres))
+        centres = {0: 5 + row * 0.5, 1: 5 + row * 1.5, 4: 5 + 18 + row * 4.5}
+        few = len(self.pet_ids()) < self.args.pets - 2
+        pick = 0 if few else self.rng.choice(sorted(centres))
         self.counts[f"menu item {pick}"] = self.counts.get(f"menu item {pick}", 0) + 1
         sh("xdotool", "mousemove", str(x + w // 2), str(round(y + centres[pick])), "click", "1")
-        if pick == 3:  # the behaviours list: one of its rows, or Escape
+        if pick == 4:  # the behaviours list: one of its rows, or Escape
             time.sleep(0.3)
             found = self.visible(MENU)
             if found and self.rng.random() < 0.8:
@@ -240,7 +241,8 @@ class Soak:
     # --- the run --------------------------------------------------------------------------------
     def sample(self, started):
         t = time.monotonic() - started
-        self.samples.append((t, status_kb(self.proc.pid, "VmRSS"), status_kb(self.proc.pid, "VmHWM")))
+        self.samples.append((t, status_kb(self.proc.pid, "VmRSS"), status_kb(self.proc.pid, "VmHWM"),
+                             len(self.pet_ids())))
 
     def run(self):
         actions = [(self.drag, False, 3), (self.drag, True, 3), (self.pat, None, 3), (self.menu, None, 3),
@@ -303,8 +305,8 @@ class Soak:
         print(f"seed: {self.args.seed}")
         print(f"ran: {time.monotonic() - started:.0f} s; actions: {json.dumps(self.counts, sort_keys=True)}")
         print(f"pets at the end: {pets_end}")
-        print("RSS samples (s, VmRSS MiB, VmHWM MiB): " +
-              " ".join(f"{t:.0f}:{r / 1024:.0f}/{hw / 1024:.0f}" for t, r, hw in self.samples[::6]))
+        print("samples (s: VmRSS MiB/VmHWM MiB, pets shown): " +
+              " ".join(f"{t:.0f}: {r / 1024:.0f}/{hw / 1024:.0f}, {n};" for t, r, hw, n in self.samples[::6]))
         print(f"peak RSS at 1 min {base / 1024:.1f} MiB, at the end {peak / 1024:.1f} MiB: growth {growth:.2f} %")
         print(f"log lines: {len(log)}, unexpected: {len(unexpected)}")
         for line in unexpected[:20]:
