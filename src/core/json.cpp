@@ -77,7 +77,9 @@ std::string dumpJson(const Json& v, int indent) {
 std::optional<Json> parseJson(std::string_view text, std::string* error) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A parse error, or a number too large for a double (out_of_range), which must not
+        // escape: it would end the program over one odd file.
         if (error) *error = e.what();
         return std::nullopt;
     }

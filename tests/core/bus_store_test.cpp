@@ -125,14 +125,18 @@ TEST(Store, FailedWriteIntoAReadOnlyFolderKeepsNothing) {
 }
 
 TEST(Store, BrokenFileStartsEmptyAndIsReplacedOnWrite) {
-    testing::TempDir dir;
-    fake::Loop loop;
-    auto file = dir.write("store.json", "{not json");
-    KeyValueStore store(file, loop);
-    EXPECT_FALSE(store.get("settings").has_value());
-    ASSERT_EQ(store.set("settings", "{}", "panel"), "");
-    KeyValueStore again(file, loop);
-    EXPECT_EQ(again.get("settings"), "{}");
+    // The second once threw out of the parser and ended the program (found by fuzzing).
+    for (const char* broken : {"{not json", R"({"settings": "x", "n": 1e400})"}) {
+        SCOPED_TRACE(broken);
+        testing::TempDir dir;
+        fake::Loop loop;
+        auto file = dir.write("store.json", broken);
+        KeyValueStore store(file, loop);
+        EXPECT_FALSE(store.get("settings").has_value());
+        ASSERT_EQ(store.set("settings", "{}", "panel"), "");
+        KeyValueStore again(file, loop);
+        EXPECT_EQ(again.get("settings"), "{}");
+    }
 }
 
 TEST(AtomicFile, WriteReplacesWholeOrNothing) {

@@ -106,5 +106,13 @@ TEST(ReadCharacter, WrongTypesReadAsAbsent) {
     EXPECT_EQ(c.importer, 5);
 }
 
+// Found by fuzzing: a number too large for a double made the parser throw past its caller.
+TEST(Normalize, ANumberBeyondADoubleIsARefusalNotACrash) {
+    std::string error;
+    EXPECT_FALSE(parseAndNormalize(
+        "c", R"({"size": 2.5e400, "animations": {"idle": {"frames": ["a.png"]}}})", error));
+    EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace trundle

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Soak run: the real executable built with ASan + UBSan, 20 pets on Xvfb with openbox, xcompmgr
+# and a tray (trayer), driven at random for 10 minutes by bench/soak_driver.py from a seed it
+# prints. Passes when the program is alive at the end, no sanitizer reported anything, its peak
+# RSS grew by under 5 % after the first minute and its log holds only expected lines.
+#   bench/soak.sh [--minutes N] [--seed S] [--pets N] [--no-build] [--exe PATH] [--out DIR]
+# (--exe runs another build of the program, e.g. to try the driver; it implies --no-build)
+# Not part of CI: it takes the whole run time and a sanitizer build of the program.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+minutes=10 seed=$(( (RANDOM << 15) | RANDOM )) pets=20 build=1 out="" exe=$root/build-asan/trundlings
+while [ $# -gt 0 ]; do
+    case $1 in
+        --minutes) minutes=$2; shift 2 ;;
+        --seed) seed=$2; shift 2 ;;
+        --pets) pets=$2; shift 2 ;;
+        --no-build) build=0; shift ;;
+        --exe) exe=$2; build=0; shift 2 ;;
+        --out) out=$2; shift 2 ;;
+        *) echo "unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+out=${out:-$(mktemp -d /tmp/trundle-soak.XXXXXX)}
+mkdir -p "$out"
+echo "soak: seed $seed, $pets pets, $minutes min, output in $out, load $(cut -d" " -f1-3 /proc/loadavg)"
+
+if [ "$build" = 1 ]; then
+    cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRUNDLE_SANITIZE=ON >/dev/null
+    cmake --build "$root/build-asan" -j2 --target trundlings
+fi
+[ -x "$exe" ] || { echo "no sanitizer build at $exe" >&2; exit 2; }
+
+for n in $(seq 160 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp +extension Composite +extension RANDR >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+cleanup() {
+    kill "${tray:-}" "${comp:-}" "${wm:-}" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+xcompmgr >/dev/null 2>&1 &
+comp=$!
+for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+tray=$!
+
+# Sanitizer reports go to files of their own: any such file fails the run. ASan's quarantine
+# is kept small so that the RSS figures follow the program's own memory, not freed blocks held.
+export ASAN_OPTIONS="log_path=$out/sanitizer:detect_leaks=0:quarantine_size_mb=16:abort_on_error=1"
+export UBSAN_OPTIONS="log_path=$out/sanitizer:print_stacktrace=1:halt_on_error=1"
+python3 "$root/bench/soak_driver.py" --exe "$exe" --seed "$seed" --pets "$pets" \
+    --seconds $((minutes * 60)) --out "$out"
