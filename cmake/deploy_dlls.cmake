@@ -1,6 +1,7 @@
 # cmake -DDEPLOY_DIR=D -DDLL_DIRS="a;b" -DOBJDUMP=x86_64-w64-mingw32-objdump -P deploy_dlls.cmake
 # Copies into D every DLL that D's executables and DLLs import, transitively, when one of
 # DLL_DIRS holds it. DLLs found nowhere there are the system's own (KERNEL32, USER32, ...).
+cmake_policy(SET CMP0057 NEW)  # IN_LIST in script mode
 file(GLOB_RECURSE todo ${DEPLOY_DIR}/*.exe ${DEPLOY_DIR}/*.dll)
 set(seen "")
 while(todo)
