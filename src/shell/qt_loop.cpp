@@ -1,5 +1,7 @@
 #include "shell/qt_loop.h"
 
+#include <climits>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMetaObject>
@@ -44,7 +46,9 @@ Timers::Id QtTimers::start(double ms, bool repeat, std::function<void()> fn) {
         }
         fn();
     });
-    t->start(static_cast<int>(std::max(0.0, ms)));
+    // Qt counts in int milliseconds; beyond that range (or not a number) the cast would wrap.
+    int interval = !(ms > 0) ? 0 : ms >= double(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+    t->start(interval);
     timers_[id] = t;
     return id;
 }
