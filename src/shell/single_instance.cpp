@@ -36,11 +36,15 @@ bool SingleInstance::claim() {
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
         if (lock_->error() == QLockFile::LockFailedError) {
-            notifyRunning(5000);  // the first one may still be starting up
-            return false;
+            if (notifyRunning(5000)) return false;  // the first one may still be starting up
+            // The owner listens as soon as it holds the lock, so silence this long means the
+            // lock outlived it and its pid now names another process (wine reuses pids at
+            // once). Leaving quietly here would start nothing at all: take the lock over.
+            if (!lock_->removeStaleLockFile() || !lock_->tryLock(0)) return false;
+        } else {
+            lock_.reset();  // no lock possible here: the server alone decides
+            if (notifyRunning(0)) return false;
         }
-        lock_.reset();  // no lock possible here: the server alone decides
-        if (notifyRunning(0)) return false;
     }
     // A socket left by a crashed instance would make listen() fail.
     QLocalServer::removeServer(name_);

@@ -3,6 +3,7 @@
 #include "temp_dir.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QSysInfo>
 
@@ -65,6 +66,22 @@ TEST_F(SingleInstanceTest, StaleSocketAndLockAreCleanedUp) {
     std::ofstream(path + ".lock") << "999999999\ntest\n"
                                   << QSysInfo::machineHostName().toStdString() << "\n";
 
+    SingleInstance first(name_);
+    int opened = 0;
+    first.onSecondStart([&] { ++opened; });
+    ASSERT_TRUE(first.claim());
+    EXPECT_FALSE(claimFromAnotherThread(name_));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(SingleInstanceTest, ALockWhoseLiveOwnerNeverAnswersIsTakenOver) {
+    // The lock names a running process of the same name (a pid reused after a crash), but
+    // nobody listens: the start must go on, not leave as if it had handed over.
+    std::string path = name_.toStdString();
+    std::ofstream(path + ".lock")
+        << QCoreApplication::applicationPid() << "\n"
+        << QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() << "\n"
+        << QSysInfo::machineHostName().toStdString() << "\n";
     SingleInstance first(name_);
     int opened = 0;
     first.onSecondStart([&] { ++opened; });
