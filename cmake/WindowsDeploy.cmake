@@ -22,7 +22,7 @@ add_custom_target(trundle_deploy
     COMMAND ${CMAKE_COMMAND} -E copy ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll ${TRUNDLE_DEPLOY_DIR}/styles/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/characters ${TRUNDLE_DEPLOY_DIR}/characters
     COMMAND ${CMAKE_COMMAND} -DDEPLOY_DIR=${TRUNDLE_DEPLOY_DIR} "-DDLL_DIRS=${dll_dirs}"
-            -DOBJDUMP=${CMAKE_OBJDUMP} -P ${PROJECT_SOURCE_DIR}/cmake/deploy_dlls.cmake
+            -DOBJDUMP=${CMAKE_OBJDUMP} -DOBJCOPY=${CMAKE_OBJCOPY} -P ${PROJECT_SOURCE_DIR}/cmake/deploy_dlls.cmake
     DEPENDS trundlings
     COMMENT "Deploying the Windows program into ${TRUNDLE_DEPLOY_DIR}"
     VERBATIM)

@@ -1,6 +1,7 @@
-# cmake -DDEPLOY_DIR=D -DDLL_DIRS="a;b" -DOBJDUMP=x86_64-w64-mingw32-objdump -P deploy_dlls.cmake
+# cmake -DDEPLOY_DIR=D -DDLL_DIRS="a;b" -DOBJDUMP=x86_64-w64-mingw32-objdump [-DOBJCOPY=...] -P deploy_dlls.cmake
 # Copies into D every DLL that D's executables and DLLs import, transitively, when one of
 # DLL_DIRS holds it. DLLs found nowhere there are the system's own (KERNEL32, USER32, ...).
+cmake_policy(SET CMP0057 NEW)  # IN_LIST in script mode
 file(GLOB_RECURSE todo ${DEPLOY_DIR}/*.exe ${DEPLOY_DIR}/*.dll)
 set(seen "")
 while(todo)
@@ -20,6 +21,10 @@ while(todo)
         foreach(dir IN LISTS DLL_DIRS)
             if(EXISTS ${dir}/${name})
                 file(COPY ${dir}/${name} DESTINATION ${DEPLOY_DIR})
+                # The runtime and the libraries come with their symbols; a user needs none.
+                if(OBJCOPY)
+                    execute_process(COMMAND ${OBJCOPY} --strip-unneeded ${DEPLOY_DIR}/${name})
+                endif()
                 list(APPEND todo ${DEPLOY_DIR}/${name})
                 break()
             endif()

@@ -53,8 +53,9 @@ class Wine:
         return None
 
     def stop_all(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
-        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=60)
+        server = os.path.join(os.path.dirname(os.path.realpath(WINE)), "wineserver")
+        subprocess.run([server, "-k"], env=self.env, capture_output=True)
+        subprocess.run([server, "-w"], env=self.env, capture_output=True, timeout=60)
 
 
 def pet_windows():
@@ -94,7 +95,9 @@ class WindowsProgram(unittest.TestCase):
             shot = screenshot(f"wine_walk_{len(shots) % 2}.png")
             rows = rgb_rows(shot, *g)
             cols = [c for c in range(g[2]) if any(row[c] != rows[0][0] for row in rows)]
-            self.assertTrue(cols, f"nothing painted in the pet window at {g}")
+            if not cols:  # mapped, not painted yet
+                time.sleep(0.2)
+                continue
             spans.add((g[0] + cols[0], g[0] + cols[-1]))
             shots.append((shot, g, rows[0][0]))
             time.sleep(0.5)
