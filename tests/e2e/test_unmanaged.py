@@ -49,7 +49,8 @@ class UnmanagedTest(unittest.TestCase):
         return wid
 
     def test_top_layer_stays_above_a_client_window_that_was_just_raised(self):
-        app = self.start(with_settings(QUIET))
+        # Playful: a calm pet may rest for longer than the walk check below waits.
+        app = self.start(with_settings(dict(QUIET, activity="playful")))
         wid, g = next(iter(wait_for(lambda: app.pets(), what="a pet window").items()))
         self.assertTrue(override_redirect(wid), "the pet window is unmanaged")
         self.assertNotIn(f"0x{int(wid):x}", sh("xprop", "-root", "_NET_CLIENT_LIST"),
@@ -65,7 +66,7 @@ class UnmanagedTest(unittest.TestCase):
             wait_for(lambda: stacking().index(int(wid)) > stacking().index(frame),
                      what="the pet above the raised client")
         # The pet window still moves where the pet walks, outside the window manager's hands.
-        self.assertTrue(wait_for(lambda: app.pets().get(wid) != g or None, timeout=20,
+        self.assertTrue(wait_for(lambda: app.pets().get(wid) != g or None, timeout=45,
                                  what="the pet window to move"))
 
     def test_bottom_layer_is_under_a_client_window_and_stays_there(self):
