@@ -158,10 +158,11 @@ void Dropdown::keyPressEvent(QKeyEvent* e) {
 }
 
 bool Dropdown::eventFilter(QObject* watched, QEvent* e) {
-    if (!list_) return false;
+    auto* list = qobject_cast<QFrame*>(list_.data());
+    if (!list) return false;  // closed, or being deleted with its parent
     switch (e->type()) {
         case QEvent::KeyPress: {
-            if (!inside(list_, watched)) return false;
+            if (!inside(list, watched)) return false;
             auto* key = static_cast<QKeyEvent*>(e);
             int at = focusedOption();
             switch (key->key()) {
@@ -199,12 +200,12 @@ bool Dropdown::eventFilter(QObject* watched, QEvent* e) {
             }
         }
         case QEvent::MouseButtonPress:
-            if (watched->isWidgetType() && !inside(list_, watched) && !inside(this, watched)) {
+            if (watched->isWidgetType() && !inside(list, watched) && !inside(this, watched)) {
                 closeList(false);
             }
             return false;
         case QEvent::Wheel:
-            if (watched->isWidgetType() && !inside(list_, watched)) closeList(false);
+            if (watched->isWidgetType() && !inside(list, watched)) closeList(false);
             return false;
         case QEvent::Resize:
             if (watched == window()) closeList(false);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-class QFrame;
+#include <QFrame>
 
 namespace trundle::panel {
 
@@ -28,7 +28,7 @@ class Dropdown : public QPushButton {
     std::function<void(const std::string&)> onChosen;
 
     bool isOpen() const { return list_ != nullptr; }
-    QFrame* list() const { return list_; }
+    QFrame* list() const { return qobject_cast<QFrame*>(list_.data()); }
     void openList();
     // Closes without a choice; `refocus` puts the focus back on the button.
     void closeList(bool refocus);
@@ -46,7 +46,9 @@ class Dropdown : public QPushButton {
 
     std::vector<Choice> options_;
     std::string value_;
-    QPointer<QFrame> list_;
+    // Held as a widget: while its parent deletes it, the list is no longer a QFrame, and the
+    // application-wide filter below still sees events then.
+    QPointer<QWidget> list_;
     std::vector<QPushButton*> rows_;
 };
 
