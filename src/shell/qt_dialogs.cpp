@@ -30,13 +30,8 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::Information;
 }
 
-}  // namespace
-
-void QtDialogs::openFile(const std::string& title, const std::vector<FileFilter>& filters,
-                         std::function<void(std::optional<std::string>)> done) {
-    auto* dialog =
-        new QFileDialog(parent_, QString::fromStdString(title), QString(), filterText(filters));
-    dialog->setFileMode(QFileDialog::ExistingFile);
+// Opens a file dialog that deletes itself and answers with the chosen path, or none.
+void runFileDialog(QFileDialog* dialog, std::function<void(std::optional<std::string>)> done) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
@@ -46,6 +41,16 @@ void QtDialogs::openFile(const std::string& title, const std::vector<FileFilter>
         }
     });
     dialog->open();
+}
+
+}  // namespace
+
+void QtDialogs::openFile(const std::string& title, const std::vector<FileFilter>& filters,
+                         std::function<void(std::optional<std::string>)> done) {
+    auto* dialog =
+        new QFileDialog(parent_, QString::fromStdString(title), QString(), filterText(filters));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    runFileDialog(dialog, std::move(done));
 }
 
 void QtDialogs::messageBox(const std::string& title, const std::string& text, MessageKind kind,
@@ -70,15 +75,7 @@ void QtDialogs::saveFile(const std::string& title, const std::string& suggestedN
         dialog->setDefaultSuffix(QString::fromStdString(filters.front().extensions.front()));
     }
     dialog->selectFile(QString::fromStdString(suggestedName));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
-        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-            done(dialog->selectedFiles().first().toStdString());
-        } else {
-            done(std::nullopt);
-        }
-    });
-    dialog->open();
+    runFileDialog(dialog, std::move(done));
 }
 
 void QtDialogs::ask(const std::string& title, const std::string& text,
