@@ -1,7 +1,7 @@
-"""The Windows program under wine, in a private X session (xsession.sh): a first start shows a
-pet that walks, the store lands in %APPDATA%, a second start hands over and leaves, and the
-autostart entry is written. The deployed folder is TRUNDLINGS_DEPLOY, wine's loader WINE.
-What wine cannot do here is left out (see the README's Windows section)."""
+"""The Windows program under wine, in a private X session (xsession.sh): a first start opens the
+welcome panel and shows a pet that walks, the store lands in %APPDATA%, a second start hands over
+and leaves, and the autostart entry is written. The deployed folder is TRUNDLINGS_DEPLOY, wine's
+loader WINE. What wine cannot do here is left out (see the README's Windows section)."""
 import os
 import shutil
 import subprocess
@@ -67,6 +67,10 @@ def pet_windows():
     return out
 
 
+def panel_windows():
+    return sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$", check=False).split()
+
+
 class WindowsProgram(unittest.TestCase):
     def test_first_start_second_start_and_autostart(self):
         sh("xsetroot", "-solid", "#%02x%02x%02x" % BACKGROUND)
@@ -80,6 +84,13 @@ class WindowsProgram(unittest.TestCase):
         print(f"start under wine: {time.monotonic() - started:.2f} s to the first pet window", file=sys.stderr)
         self.assertEqual(len(pets), 1, pets)
         wid, g = next(iter(pets.items()))
+
+        # A first start opens the panel on its welcome page. It is closed before the shots: on a
+        # loaded machine it maps late and could land under the pet's first place between them.
+        wait_for(lambda: panel_windows(), timeout=120, step=0.2, what="the panel on the first start")
+        sh("wmctrl", "-F", "-c", "Trundlings")
+        wait_for(lambda: not panel_windows(), timeout=30, step=0.2, what="the panel to close")
+        self.assertIsNone(first.poll(), "closing the panel ended the program")
 
         # On the floor: the window's bottom is the work area's bottom.
         bottom = work_area()[3]
