@@ -2,6 +2,7 @@
 #include "app/host.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 int main(int argc, char** argv) {
     // Wayland lets no client place its own windows or read the global cursor: use XWayland.
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     QApplication app(argc, argv);
+    // The raster engine hands the rows of taller fills to the global thread pool. The panel
+    // repaints many small areas at once (its stars), where waking threads costs more than the
+    // fill: one helper thread keeps that cost down. Our own work has pools of its own.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName("Trundlings");
     QApplication::setApplicationVersion("1.0.0");
     QApplication::setOrganizationDomain("trundle.app");

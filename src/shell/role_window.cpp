@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -251,11 +252,15 @@ std::optional<MonitorInfo> RoleWindow::currentMonitor() const {
     return monitorOf(s);
 }
 
-void RoleWindow::paintEvent(QPaintEvent*) {
+void RoleWindow::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    paintRegion_ = e->region();
     if (testAttribute(Qt::WA_TranslucentBackground)) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(rect(), Qt::transparent);
+        // Rect by rect: one fill over a region of many small rects (the panel's stars) is
+        // split across threads by the raster engine, which costs more than the fill. A pixel
+        // of margin covers rounding at fractional scales; the clip keeps it inside.
+        for (const QRect& r : paintRegion_) p.fillRect(r.adjusted(-1, -1, 1, 1), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     if (area_) {

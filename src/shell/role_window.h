@@ -6,6 +6,7 @@
 #include "core/window.h"
 #include "shell/qt_loop.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <climits>
@@ -55,6 +56,8 @@ class RoleWindow : public QWidget, public Window {
     Role* role() const { return role_.get(); }
 
     std::function<void(QPainter&)> paintHook;
+    // While painting: the region being repainted, in logical pixels.
+    const QRegion& paintRegion() const { return paintRegion_; }
     PointerHooks pointer;
     std::function<void()> focusLost;
     std::function<void(int key)> keyPressed;
@@ -85,6 +88,7 @@ class RoleWindow : public QWidget, public Window {
 
     RectI physical_;  // the whole window as last asked for, physical pixels
     std::optional<RectI> area_;
+    QRegion paintRegion_;
     QPoint placedAt_{INT_MIN, INT_MIN};  // Qt's position and size as this window last set them
     QSize placedSize_;
     bool movedDirect_ = false;  // the last move skipped Qt, which may not know the place

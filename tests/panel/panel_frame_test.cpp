@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -292,6 +293,35 @@ TEST(PanelFrame, GroundFollowsTheThemeAndTheSize) {
     p.resize(1100);
     QColor wider = colourAt(1040, y);
     EXPECT_TRUE(isGround(wider, "glass")) << wider.name().toStdString();
+}
+
+// Each galaxy step repaints only the area the galaxies report: a pixel they paint outside it
+// would stay on screen from an older turn.
+TEST(PanelFrame, GalaxiesPaintOnlyInsideTheirArea) {
+    for (double dpr : {1.0, 1.5}) {
+        GalaxyLayer galaxies;
+        galaxies.prepare(dpr);
+        const QRect window(0, 0, 980, 680);
+        const QRegion area = galaxies.area(window);
+        for (double ms : {0.0, 17000.0, 61000.0, 101000.0}) {
+            QImage img(window.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(dpr);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            galaxies.paint(p, window, ms, true);
+            p.end();
+            int outside = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qAlpha(img.pixel(x, y)) > 0 && !area.contains(QPoint(int(x / dpr), int(y / dpr))))
+                        ++outside;
+            EXPECT_EQ(outside, 0) << "dpr " << dpr << " at " << ms << " ms";
+        }
+        // Widgets between the galaxies are left alone: the bands cover well under the window.
+        long covered = 0;
+        for (const QRect& r : area) covered += long(r.width()) * r.height();
+        EXPECT_LT(covered, long(window.width()) * window.height() / 2);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -157,21 +158,35 @@ void GalaxyLayer::paint(QPainter& p, const QRect& r, double ms, bool spin) const
     p.restore();
 }
 
-QRect GalaxyLayer::bounds(const QRect& r) const {
-    QRectF all;
+QRegion GalaxyLayer::area(const QRect& r) const {
+    // Bands this tall follow the ellipse closely enough and keep the region a few rects.
+    constexpr int BAND = 24;
+    // The blur spreads a little past the disc.
+    constexpr double SPREAD = 10;
+    QRegion all;
     for (const GalaxySpec& g : GALAXIES) {
         // A disc of radius R squeezed to half its height, turned by its tilt: an ellipse.
-        double R = g.diameter / 2.0, t = g.tiltDeg * std::numbers::pi / 180;
-        double hw = std::hypot(R * std::cos(t), R / 2 * std::sin(t));
-        double hh = std::hypot(R * std::sin(t), R / 2 * std::cos(t));
+        double R = g.diameter / 2.0 + SPREAD, t = g.tiltDeg * std::numbers::pi / 180;
         QPointF c(r.left() + g.cx * r.width(), r.top() + g.cy * r.height());
-        all |= QRectF(c.x() - hw, c.y() - hh, 2 * hw, 2 * hh);
+        QPolygonF outline;
+        for (int k = 0; k < 96; ++k) {
+            double a = 2 * std::numbers::pi * k / 96;
+            double x = R * std::cos(a), y = R / 2 * std::sin(a);
+            outline << c + QPointF(x * std::cos(t) - y * std::sin(t), x * std::sin(t) + y * std::cos(t));
+        }
+        QRect box = outline.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2) & r;
+        QRegion exact(outline.toPolygon());
+        for (int y = box.top(); y <= box.bottom(); y += BAND) {
+            QRect band = (exact & QRect(box.left(), y, box.width(), BAND)).boundingRect();
+            if (!band.isEmpty()) all += band.adjusted(-2, 0, 2, 0) & box;
+        }
     }
-    return all.toAlignedRect().adjusted(-2, -2, 2, 2) & r;
+    return all;
 }
 
-void BackdropCache::paint(QPainter& p, const QRect& r, double dpr, const theme::Tokens& t,
-                          bool noBackdrop, const GalaxyLayer* galaxies, double ms, bool spin) {
+void BackdropCache::paint(QPainter& p, const QRect& r, const QRegion& region, double dpr,
+                          const theme::Tokens& t, bool noBackdrop, const GalaxyLayer* galaxies,
+                          double ms, bool spin) {
     bool withGalaxies = galaxies && galaxies->ready();
     if (backdrop_.isNull() || r != rect_ || dpr != dpr_ || &t != tokens_ ||
         noBackdrop != noBackdrop_) {
@@ -195,18 +210,34 @@ void BackdropCache::paint(QPainter& p, const QRect& r, double dpr, const theme::
             turnGalaxies(*galaxies, ms, spin);
         }
     }
-    p.drawImage(r.topLeft(), withGalaxies_ ? ground_ : backdrop_);
+    const QImage& kept = withGalaxies_ ? ground_ : backdrop_;
+    if (region.rectCount() <= 1) {
+        p.drawImage(r.topLeft(), kept);
+        return;
+    }
+    // Rect by rect, as the window clears: a copy through a clip of many small rects (the
+    // stars') is split across threads, which costs more than the copy. Each rect gets a pixel
+    // of margin for rounding at fractional scales; the copy replaces what is there, so the
+    // margins can overlap.
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& part : region) {
+        QRect target = part.adjusted(-1, -1, 1, 1) & r;
+        QRectF source(QPointF(target.topLeft() - r.topLeft()) * dpr, QSizeF(target.size()) * dpr);
+        p.drawImage(QRectF(target), kept, source);
+    }
+    p.restore();
 }
 
-QRect BackdropCache::turnGalaxies(const GalaxyLayer& galaxies, double ms, bool spin) {
+QRegion BackdropCache::turnGalaxies(const GalaxyLayer& galaxies, double ms, bool spin) {
     if (!withGalaxies_ || ground_.isNull()) return {};
-    QRect area = galaxies.bounds(rect_);
-    QRect local = area.translated(-rect_.topLeft());
+    QRegion area = galaxies.area(rect_);
+    QRegion local = area.translated(-rect_.topLeft());
     QPainter q(&ground_);
+    q.setClipRegion(local);
     q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.drawImage(local, backdrop_, QRectF(local.topLeft() * dpr_, local.size() * dpr_));
+    q.drawImage(0, 0, backdrop_);
     q.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    q.setClipRect(local);
     q.translate(-rect_.topLeft());
     galaxies.paint(q, rect_, ms, spin);
     return area;

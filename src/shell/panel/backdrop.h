@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <array>
 
@@ -28,8 +29,9 @@ class GalaxyLayer {
     bool ready() const { return !images_[0].isNull(); }
     // `ms`: time since the sky appeared; no spin under reduced motion.
     void paint(QPainter& p, const QRect& r, double ms, bool spin) const;
-    // What the galaxies can cover in a window of rect `r`, whatever their turn.
-    QRect bounds(const QRect& r) const;
+    // What the galaxies can cover in a window of rect `r`, whatever their turn: each
+    // galaxy's ellipse in bands, so widgets between them are not repainted with them.
+    QRegion area(const QRect& r) const;
 
   private:
     std::array<QImage, 3> images_;
@@ -41,11 +43,12 @@ class GalaxyLayer {
 class BackdropCache {
   public:
     void invalidate() { backdrop_ = QImage(); }
-    // Paints the ground clipped to the painter's region; `galaxies` may be null.
-    void paint(QPainter& p, const QRect& r, double dpr, const theme::Tokens& t, bool noBackdrop,
-               const GalaxyLayer* galaxies, double ms, bool spin);
+    // Paints the ground over `region` (the painter's clip); `galaxies` may be null.
+    void paint(QPainter& p, const QRect& r, const QRegion& region, double dpr,
+               const theme::Tokens& t, bool noBackdrop, const GalaxyLayer* galaxies, double ms,
+               bool spin);
     // Lays the galaxies at `ms` over the kept backdrop; returns the window area that changed.
-    QRect turnGalaxies(const GalaxyLayer& galaxies, double ms, bool spin);
+    QRegion turnGalaxies(const GalaxyLayer& galaxies, double ms, bool spin);
 
   private:
     QImage backdrop_;  // the theme's ground alone

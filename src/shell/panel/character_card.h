@@ -9,8 +9,11 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QPixmap>
 
 #include <functional>
+
+class QPainter;
 
 class QLabel;
 class QToolButton;
@@ -83,6 +86,7 @@ class CharacterCard : public QFrame {
     void updateHover();
     void updateLook();
     void placeStageButtons();
+    void paintSurface(QPainter& p);
     QToolButton* iconButton(const char* icon, QWidget* parent);
 
     CardModel model_;
@@ -104,6 +108,10 @@ class CharacterCard : public QFrame {
     bool focusInside_ = false;
     bool hovered_ = false;
     bool touch_ = false;
+    // The card's surface and border as last painted, and what they were painted for: stars
+    // cross the card ten times a second, and a copy costs less than the rounded shapes.
+    QPixmap surface_;
+    QString surfaceKey_;
 };
 
 }  // namespace trundle::panel

@@ -26,9 +26,10 @@ CharactersWindow::CharactersWindow(QWidget& window, PanelLogic& logic,
                                    bool reducedMotion)
     : window_(window), logic_(logic), dialogs_(&window) {
     // Frames are read and decoded off the GUI thread so the pets never wait for a grid.
+    decoders_.setMaxThreadCount(2);
     pictures_ = std::make_unique<CommandPictureLoader>(
         *logic.env().commands, dispatcher(),
-        [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); });
+        [this](std::function<void()> work) { decoders_.start(std::move(work)); });
     logic_.part<CharactersLogic>().useServices(&dialogs_, pictures_.get());
     PanelLogic* l = &logic;
     overlay_ = new DropOverlay(&window, std::move(tokens), [l] {

@@ -9,6 +9,7 @@
 #include "theme/theme.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@ class CharactersWindow : public QObject {
     PanelLogic& logic_;
     QtDialogs dialogs_;
     std::unique_ptr<PictureLoader> pictures_;
+    // Decoding has its own threads: the global pool is the raster engine's, and a paint
+    // waiting there behind a decode would stall the pets. Declared after the loader, so it
+    // finishes the decodes under way before the loader goes.
+    QThreadPool decoders_;
     DropOverlay* overlay_ = nullptr;
     DropTarget* drop_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <sstream>
 
 namespace trundle::panel {
@@ -135,20 +136,37 @@ class LineIconEngine : public QIconEngine {
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
+    // Buttons ask for their icon on every paint (under the panel's stars, ten times a
+    // second), so each drawn size is kept.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
+        for (const Drawn& d : drawn_)
+            if (d.size == size && d.mode == mode && d.state == state && d.scale == scale)
+                return d.pixmap;
         QPixmap pm(size * scale);
         pm.setDevicePixelRatio(scale);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        p.end();
+        if (drawn_.size() >= MAX_DRAWN) drawn_.erase(drawn_.begin());
+        drawn_.push_back({size, mode, state, scale, pm});
         return pm;
     }
     QIconEngine* clone() const override { return new LineIconEngine(name_, color_); }
 
   private:
+    struct Drawn {
+        QSize size;
+        QIcon::Mode mode;
+        QIcon::State state;
+        qreal scale;
+        QPixmap pixmap;
+    };
+    static constexpr std::size_t MAX_DRAWN = 6;
     QString name_;
     QColor color_;
+    std::vector<Drawn> drawn_;
 };
 
 }  // namespace

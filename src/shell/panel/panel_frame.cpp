@@ -90,7 +90,8 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
             benchTrace("panel-first-frame");
         }
         bool galaxies = sky_ && sky_->sky().galaxies;
-        ground_.paint(p, window_.rect(), window_.devicePixelRatioF(), *tokens_, noBackdrop_,
+        ground_.paint(p, window_.rect(), window_.paintRegion(), window_.devicePixelRatioF(),
+                      *tokens_, noBackdrop_,
                       galaxies ? &galaxies_ : nullptr, galaxies ? sky_->elapsedMs() : 0,
                       galaxies && sky_->running());
     };

@@ -50,6 +50,19 @@ void paintDot(QPainter& p, QPointF c, double size, QColor color) {
     p.drawEllipse(c, size, size);  // the glow reaches twice the dot's radius
 }
 
+// Pairwise, as a tree: adding ninety rects to one region one by one costs more than painting
+// them.
+QRegion unite(const std::vector<QRect>& rects) {
+    std::vector<QRegion> parts(rects.begin(), rects.end());
+    while (parts.size() > 1) {
+        std::size_t half = (parts.size() + 1) / 2;
+        for (std::size_t i = 0; i < parts.size() / 2; ++i) parts[i] = parts[2 * i] | parts[2 * i + 1];
+        if (parts.size() % 2) parts[parts.size() / 2] = parts.back();
+        parts.resize(half);
+    }
+    return parts.empty() ? QRegion() : parts.front();
+}
+
 }  // namespace
 
 SkyLayer::SkyLayer(QWidget* window, Sky sky, Random& random)
@@ -114,7 +127,8 @@ QRectF SkyLayer::flightBox(const Flight& f, double ms) const {
 
 void SkyLayer::tick() {
     double ms = elapsedMs();
-    QRegion dirty;
+    std::vector<QRect> rects;
+    rects.reserve(walkers_.size() + flights_.size());
     for (std::size_t i = 0; i < walkers_.size(); ++i) {
         Walker& w = walkers_[i];
         QRectF before = starBox(i, ms - STAR_FRAME_MS);
@@ -129,20 +143,45 @@ void SkyLayer::tick() {
         }
         // One rect per star: where it was and where it is overlap, as a star moves a pixel
         // or two a frame.
-        dirty += before.united(starBox(i, ms)).toAlignedRect();
+        rects.push_back(before.united(starBox(i, ms)).toAlignedRect());
     }
     for (auto it = flights_.begin(); it != flights_.end();) {
-        dirty += flightBox(*it, ms).toAlignedRect();
+        rects.push_back(flightBox(*it, ms).toAlignedRect());
         if (ms - it->startMs > it->star.durationMs)
             it = flights_.erase(it);
         else
             ++it;
     }
     if (flights_.empty() && timer_.interval() != STAR_FRAME_MS) timer_.start(STAR_FRAME_MS);
-    update(dirty);
+    update(unite(rects));
     if (sky_.galaxies && galaxyTick && ms - lastGalaxyMs_ >= GALAXY_FRAME_MS) {
         lastGalaxyMs_ = ms;
         galaxyTick();
+    }
+}
+
+void SkyLayer::renderSprites(double dpr) {
+    sprites_.clear();
+    spriteDpr_ = dpr;
+    for (std::size_t i = 0; i < sky_.stars.size(); ++i) {
+        const Star& s = sky_.stars[i];
+        QRectF box = starBox(i, 0);
+        box.moveTopLeft({0, 0});
+        QImage sprite(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)),
+                      QImage::Format_ARGB32_Premultiplied);
+        sprite.setDevicePixelRatio(dpr);
+        sprite.fill(Qt::transparent);
+        QPainter q(&sprite);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(Qt::NoPen);
+        QColor c = toQColor(s.color);
+        c.setAlpha(255);  // the twinkle sets the opacity
+        if (s.sparkle)
+            paintSparkle(q, box.center(), s.size, c);
+        else
+            paintDot(q, box.center(), s.size, c);
+        q.end();
+        sprites_.push_back(std::move(sprite));
     }
 }
 
@@ -155,18 +194,18 @@ void SkyLayer::paintEvent(QPaintEvent* e) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     double ms = elapsedMs();
+    if (sprites_.size() != sky_.stars.size() || spriteDpr_ != devicePixelRatioF())
+        renderSprites(devicePixelRatioF());
+    // Stars glide by fractions of a pixel.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     QRectF area = e->rect();
     for (std::size_t i = 0; i < sky_.stars.size(); ++i) {
         QRectF box = starBox(i, ms);
         if (!area.intersects(box)) continue;
-        const Star& s = sky_.stars[i];
-        QColor c = toQColor(s.color);
-        c.setAlphaF(starOpacity(s, ms, sky_.reducedMotion || !running_));
-        if (s.sparkle)
-            paintSparkle(p, box.center(), s.size, c);
-        else
-            paintDot(p, box.center(), s.size, c);
+        p.setOpacity(starOpacity(sky_.stars[i], ms, sky_.reducedMotion || !running_));
+        p.drawImage(box.topLeft(), sprites_[i]);
     }
+    p.setOpacity(1);
     for (const Flight& f : flights_) {
         double t = std::clamp((ms - f.startMs) / f.star.durationMs, 0.0, 1.0);
         double along = easeOut(t) * f.star.distance;

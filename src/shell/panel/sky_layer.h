@@ -7,6 +7,7 @@
 #include "core/loop.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,10 +47,14 @@ class SkyLayer : public QWidget {
     QPointF starAt(std::size_t i, double ms) const;
     QRectF starBox(std::size_t i, double ms) const;
     QRectF flightBox(const Flight& f, double ms) const;
+    // Each star drawn once at full opacity, the size of its box; painting copies it.
+    void renderSprites(double dpr);
 
     Sky sky_;
     Random& random_;
     std::vector<Walker> walkers_;
+    std::vector<QImage> sprites_;
+    double spriteDpr_ = 0;
     std::vector<Flight> flights_;
     QTimer timer_;
     QElapsedTimer clock_;
