@@ -75,7 +75,7 @@ std::vector<Reminder> sanitizeReminders(const Json& list, Random& random) {
         if (static_cast<int>(out.size()) >= MAX_REMINDERS || !item.is_object()) continue;
         Reminder r;
         if (auto text = stringAt(item, "text")) {
-            r.text = utf16Prefix(trimSpace(toValidUtf8(*text)), MAX_REMINDER_TEXT);
+            r.text = reminderText(*text);
         }
         if (const Json* every = member(item, "every"); every && isInteger(*every)) {
             r.every = static_cast<int>(clampTo(every->get<double>(), MIN_EVERY, MAX_EVERY));
@@ -159,6 +159,10 @@ double Settings::sizeFactorOf(const std::string& id) const {
 double Settings::speedFactorOf(const std::string& id) const {
     const CharacterFactors* f = factorsOf(*this, id);
     return f && f->speed ? *f->speed : 1;
+}
+
+std::string reminderText(std::string_view given) {
+    return trimSpace(utf16Prefix(trimSpace(toValidUtf8(given)), MAX_REMINDER_TEXT));
 }
 
 Settings sanitizeSettings(const Json& saved, Random& random) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,10 @@ Json settingRangesJson();
 Json perCharacterRangesJson();
 Json soundRangeJson();
 Json maxPetsRangeJson();
+
+// A reminder's text as a record keeps it: trimmed and cut to 80 UTF-16 units, then trimmed
+// again, since a cut can end on white space that the next load would drop.
+std::string reminderText(std::string_view given);
 
 // Any value in, a complete valid record out (paused and hidden false). Reminder ids that
 // must be made up use `random` (one draw each).

@@ -77,7 +77,7 @@ std::string newReminderId(Random& random, const std::function<bool(const std::st
 }
 
 std::optional<std::string> reminderTextOf(std::string_view typed) {
-    std::string text = utf16Prefix(trimSpace(toValidUtf8(typed)), 80);
+    std::string text = reminderText(typed);
     if (text.empty()) return std::nullopt;
     return text;
 }

@@ -39,7 +39,8 @@ Countdown reminderCountdown(const Reminder& r, std::optional<double> next, doubl
 // "r" and the first 8 base-36 digits of one random fraction, as the sanitiser makes them.
 // A clash with a used id steps to the next number, so one draw always gives a fresh id.
 std::string newReminderId(Random& random, const std::function<bool(const std::string&)>& used);
-// The text box's committed value: the trimmed text cut to 80 characters, none when empty.
+// The text box's committed value: the text as a reminder keeps it (reminderText), none
+// when empty.
 std::optional<std::string> reminderTextOf(std::string_view typed);
 // The number box's committed value: rounded to a whole number, none outside 1..720 or
 // when it is no number.

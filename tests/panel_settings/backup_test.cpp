@@ -262,6 +262,20 @@ TEST(Backup, RestoreAppliesCleanedValues) {
     EXPECT_EQ(w.saves[0], dumpJson(storedSettingsJson(w.settings)));
 }
 
+TEST(Backup, RestoredRecordReadsBackAsItself) {
+    // A reminder text cut to 80 units on a space: the next start must load what was restored.
+    BackupWorld w;
+    const std::string text = std::string(79, 'a') + " b";
+    Json backup = {{"app", "Trundlings"},
+                   {"settings", {{"reminders", {{{"id", "r1"}, {"text", text}}}}}}};
+    w.restore(backup.dump());
+    EXPECT_EQ(w.lastBox(), w.ctx.t("bk.imported"));
+    ASSERT_EQ(w.settings.reminders.size(), 1u);
+    EXPECT_EQ(w.settings.reminders[0].text, std::string(79, 'a'));
+    fake::ScriptedRandom random;
+    EXPECT_EQ(loadSettings(*w.world.store, random), w.settings);
+}
+
 TEST(Backup, RestoreKeepsThemeAndLanguageThatAreNotValid) {
     struct Case {
         Json theme, language, settings;

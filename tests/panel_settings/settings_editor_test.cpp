@@ -246,6 +246,7 @@ TEST(SettingsEditor, ReminderEditsSnapBackWhenInvalid) {
         {"every", "29.5", "30", true},     {"every", "0.4", "45", false},
         {"text", "    ", "Agua", false},   {"text", "  Estirar  ", "Estirar", true},
         {"text", std::string(90, 'a'), std::string(80, 'a'), true},
+        {"text", std::string(79, 'a') + " b", std::string(79, 'a'), true},  // no space left at the cut
     };
     for (const auto& c : cases) {
         EditorWorld w;

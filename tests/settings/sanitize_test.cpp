@@ -190,6 +190,10 @@ TEST(SanitizeSettings, Reminders) {
          {reminder("d", "hi")}},
         {"[{\"id\": \"a\", \"text\": \"" + text100 + "\"}]",
          {reminder("a", text100.substr(0, 80))}},
+        // A cut that ends on white space drops it, so the record reads back as itself.
+        {"[{\"id\": \"a\", \"text\": \"" + repeat("a", 78) + "  b\"}, {\"id\": \"b\", \"text\": \"" +
+             repeat("a", 79) + "\xC2\xA0" "b\"}]",
+         {reminder("a", repeat("a", 78)), reminder("b", repeat("a", 79))}},
         {"[{\"id\": \"a\", \"text\": \"" + repeat("\xF0\x9F\x98\x80", 41) +
              "\"}]",  // no half emoji
          {reminder("a", repeat("\xF0\x9F\x98\x80", 40))}},
