@@ -52,8 +52,9 @@ trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>
 tray=$!
 
 # Sanitizer reports go to files of their own: any such file fails the run. ASan's quarantine
-# is kept small so that the RSS figures follow the program's own memory, not freed blocks held.
-export ASAN_OPTIONS="log_path=$out/sanitizer:detect_leaks=0:quarantine_size_mb=16:abort_on_error=1"
+# is kept small and its allocator hands free pages back every second, so that the RSS figures
+# follow the program's own memory, not freed blocks the sanitizer holds.
+export ASAN_OPTIONS="log_path=$out/sanitizer:detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000:abort_on_error=1"
 export UBSAN_OPTIONS="log_path=$out/sanitizer:print_stacktrace=1:halt_on_error=1"
 python3 "$root/bench/soak_driver.py" --exe "$exe" --seed "$seed" --pets "$pets" \
     --seconds $((minutes * 60)) --out "$out"
