@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Soak run: the real executable built with ASan + UBSan, 20 pets on Xvfb with openbox, xcompmgr
 # and a tray (trayer), driven at random for 10 minutes by bench/soak_driver.py from a seed it
-# prints. Passes when the program is alive at the end, no sanitizer reported anything, its peak
-# RSS grew by under 5 % after the first minute and its log holds only expected lines.
+# prints, after one warm-up round of every kind of action. Passes when the program is alive at
+# the end, no sanitizer reported anything, its peak RSS grew by under 5 % after the first
+# minute and its log holds only expected lines.
 #   bench/soak.sh [--minutes N] [--seed S] [--pets N] [--no-build] [--exe PATH] [--out DIR]
 # (--exe runs another build of the program, e.g. to try the driver; it implies --no-build)
 # Not part of CI: it takes the whole run time and a sanitizer build of the program.

@@ -253,6 +253,17 @@ class Soak:
         while len(self.pets()) < self.args.pets and time.time() < end_wait and self.proc.poll() is None:
             time.sleep(0.5)
         print(f"pets at start: {len(self.pets())}", flush=True)
+        # Each kind of action once before the clock starts: what a first use allocates for good
+        # (the panel's fonts and styles, the menu window, a split monitor) is then part of the
+        # first minute's figure, and growth after it is memory kept per action.
+        for fn, arg, _ in actions:
+            try:
+                fn() if arg is None else fn(arg)
+            except (subprocess.SubprocessError, OSError, ValueError) as e:
+                print(f"driver: warm-up {fn.__name__}: {e}", flush=True)
+            time.sleep(0.3)
+        if self.split:
+            self.monitors()
         started = time.monotonic()
         last_sample = -10
         while time.monotonic() - started < self.args.seconds and self.proc.poll() is None:
