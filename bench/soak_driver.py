@@ -151,8 +151,12 @@ class Soak:
             found = self.visible(MENU)
             if found and self.rng.random() < 0.8:
                 _, (x, y, w, h) = found
-                sh("xdotool", "mousemove", str(x + w // 2), str(y + self.rng.randrange(8, max(9, h - 8))),
-                   "click", "1")
+                # Only below the five rows above the list: a row picked anywhere in the window
+                # could land on "remove all" and empty the roster.
+                top = round(5 + 18 + row * 5)
+                if h - 8 > top:
+                    sh("xdotool", "mousemove", str(x + w // 2), str(y + self.rng.randrange(top, h - 8)),
+                       "click", "1")
         time.sleep(0.2)
         if self.visible(MENU):
             sh("xdotool", "key", "Escape", check=False)
@@ -323,7 +327,10 @@ class Soak:
         for line in unexpected[:20]:
             print("  " + line)
         print(f"sanitizer reports: {reports}")
-        checks = {"alive at the end": alive, "no sanitizer report": not reports,
+        checks = {"alive at the end": alive,
+                  # Growth only means something while the pets are still at work.
+                  "pets on screen at the end": pets_end >= self.args.pets - 2,
+                  "no sanitizer report": not reports,
                   "peak RSS growth under 5 %": base > 0 and growth < 5, "only expected log lines": not unexpected}
         for what, ok in checks.items():
             print(f"{'PASS' if ok else 'FAIL'}: {what}")
