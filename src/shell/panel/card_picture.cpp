@@ -8,6 +8,12 @@ QImage frameImage(const Frame& frame) {
     return QImage(frame.rgba.data(), frame.w, frame.h, frame.w * 4, QImage::Format_RGBA8888);
 }
 
+QRectF cardPictureRect(const Frame& frame, double centerX, double bottom, double height) {
+    if (frame.w <= 0 || frame.h <= 0) return {};
+    double width = height * frame.w / frame.h;
+    return {centerX - width / 2, bottom - height, width, height};
+}
+
 void paintCardPicture(QPainter& p, const Frame& frame, bool mirrored, double centerX,
                       double bottom, double height) {
     if (frame.w <= 0 || frame.h <= 0) return;

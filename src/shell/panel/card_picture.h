@@ -14,6 +14,9 @@ namespace trundle::panel {
 // The frame's straight RGBA pixels as an image that shares the frame's memory.
 QImage frameImage(const Frame& frame);
 
+// Where paintCardPicture draws `frame` (mirrored or not).
+QRectF cardPictureRect(const Frame& frame, double centerX, double bottom, double height);
+
 // Draws `frame` `height` pixels high (keeping its proportions), centred on `centerX`, its
 // bottom at `bottom`.
 void paintCardPicture(QPainter& p, const Frame& frame, bool mirrored, double centerX,

@@ -210,12 +210,9 @@ void CharacterCard::setPicture(const FramePtr& picture) {
     // Only where the old and the new picture lie: a preview steps several times a second, and
     // a shorter area is painted without handing rows to other threads.
     auto area = [this](const FramePtr& f) {
-        if (!f || f->w <= 0 || f->h <= 0) return QRect();
-        double width = double(PICTURE_HEIGHT) * f->w / f->h;
-        double top = STAGE_HEIGHT - PICTURE_LIFT - PICTURE_HEIGHT;
-        return QRectF(stage_->width() / 2.0 - width / 2, top, width, PICTURE_HEIGHT)
-            .toAlignedRect()
-            .adjusted(-1, -1, 1, 1);
+        if (!f) return QRect();
+        QRectF r = cardPictureRect(*f, stage_->width() / 2.0, STAGE_HEIGHT - PICTURE_LIFT, PICTURE_HEIGHT);
+        return r.isEmpty() ? QRect() : r.toAlignedRect().adjusted(-1, -1, 1, 1);
     };
     QRect dirty = area(picture_) | area(picture);
     picture_ = picture;
@@ -299,15 +296,7 @@ void CharacterCard::resizeEvent(QResizeEvent* e) {
 // Surface, rounded border: accent and the selected background when on, dashed when unusable.
 void CharacterCard::paintEvent(QPaintEvent*) {
     double dpr = devicePixelRatioF();
-    QString key = QString("%1x%2@%3 %4%5%6%7 %8")
-                      .arg(width())
-                      .arg(height())
-                      .arg(dpr)
-                      .arg(controls_.on)
-                      .arg(model_.usable)
-                      .arg(hovered_)
-                      .arg(hasFocus())
-                      .arg(quintptr(&tokens_));
+    SurfaceKey key{size(), dpr, controls_.on, model_.usable, hovered_, hasFocus()};
     if (key != surfaceKey_ || surface_.isNull()) {
         surfaceKey_ = key;
         surface_ = QPixmap(size() * dpr);

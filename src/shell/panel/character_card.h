@@ -110,8 +110,15 @@ class CharacterCard : public QFrame {
     bool touch_ = false;
     // The card's surface and border as last painted, and what they were painted for: stars
     // cross the card ten times a second, and a copy costs less than the rounded shapes.
+    // The tokens are fixed for the card's life, so they are not part of the key.
+    struct SurfaceKey {
+        QSize size;
+        double dpr = 0;
+        bool on = false, usable = false, hovered = false, focused = false;
+        bool operator==(const SurfaceKey&) const = default;
+    };
     QPixmap surface_;
-    QString surfaceKey_;
+    SurfaceKey surfaceKey_;
 };
 
 }  // namespace trundle::panel
