@@ -52,6 +52,9 @@ void FrameTicker::unsubscribe(Id id) {
 void FrameTicker::retime() {
     if (subs_.empty()) {
         timer_.stop();
+        // No frame comes any more: what waited for one runs from the loop.
+        for (auto& [context, work] : std::exchange(after_, {}))
+            if (context) QTimer::singleShot(0, context.data(), std::move(work));
         return;
     }
     double shortest = 1e9;
@@ -71,6 +74,18 @@ void FrameTicker::tick() {
         auto fn = it->second.fn;  // the callback may unsubscribe
         fn(now);
     }
+    // Work queued during this round waits for the next frame.
+    auto after = std::exchange(after_, {});
+    for (auto& [context, work] : after)
+        if (context) work();
+}
+
+void FrameTicker::afterFrame(QObject* context, std::function<void()> work) {
+    if (!timer_.isActive()) {
+        QTimer::singleShot(0, context, std::move(work));
+        return;
+    }
+    after_.emplace_back(context, std::move(work));
 }
 
 }  // namespace trundle

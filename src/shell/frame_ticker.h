@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace trundle {
 
@@ -21,6 +24,10 @@ class FrameTicker : public QObject {
     Id subscribe(double intervalMs, std::function<void(double nowMs)> onFrame);
     void setInterval(Id id, double intervalMs);
     void unsubscribe(Id id);
+    // Runs `work` just after the next frame (from the loop when no frame loop runs), unless
+    // `context` is gone by then. Long work put there delays the next frame by its own length
+    // at most: it never lands between two ticks together with a paint and other work.
+    void afterFrame(QObject* context, std::function<void()> work);
 
   private:
     FrameTicker();
@@ -33,6 +40,7 @@ class FrameTicker : public QObject {
     };
     QTimer timer_;
     std::map<Id, Sub> subs_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> after_;
     Id next_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/window_move.h"
 #include "platform/window_stack.h"
+#include "shell/frame_ticker.h"
 #include "shell/screen_map.h"
 
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace trundle {
 
@@ -268,6 +270,18 @@ void RoleWindow::paintEvent(QPaintEvent* e) {
         p.translate(-area_->x / ratio, -area_->y / ratio);
     }
     if (paintHook) paintHook(p);
+    if (!painted_) {
+        painted_ = true;
+        for (auto& work : std::exchange(afterPaint_, {}))
+            FrameTicker::instance().afterFrame(this, std::move(work));
+    }
+}
+
+void RoleWindow::afterFirstPaint(std::function<void()> work) {
+    if (painted_)
+        FrameTicker::instance().afterFrame(this, std::move(work));
+    else
+        afterPaint_.push_back(std::move(work));
 }
 
 void RoleWindow::mousePressEvent(QMouseEvent* e) {

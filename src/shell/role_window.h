@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,10 @@ class RoleWindow : public QWidget, public Window {
     Role* role() const { return role_.get(); }
 
     std::function<void(QPainter&)> paintHook;
+    // Runs `work` just after a frame once the window has painted for the first time (or at
+    // once when it has). A window's first paint fills a new backing store, which is slow
+    // enough without other work in the same turn.
+    void afterFirstPaint(std::function<void()> work);
     // While painting: the region being repainted, in logical pixels.
     const QRegion& paintRegion() const { return paintRegion_; }
     PointerHooks pointer;
@@ -89,6 +94,8 @@ class RoleWindow : public QWidget, public Window {
     RectI physical_;  // the whole window as last asked for, physical pixels
     std::optional<RectI> area_;
     QRegion paintRegion_;
+    bool painted_ = false;
+    std::vector<std::function<void()>> afterPaint_;
     QPoint placedAt_{INT_MIN, INT_MIN};  // Qt's position and size as this window last set them
     QSize placedSize_;
     bool movedDirect_ = false;  // the last move skipped Qt, which may not know the place

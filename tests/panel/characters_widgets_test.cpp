@@ -317,6 +317,66 @@ TEST(CharactersPageMessages, NoMatchAndShowAll) {
     EXPECT_TRUE(w.page()->emptyMessage()->isHidden());
 }
 
+// A long list is made a batch of cards per turn of the event loop. What the logic shows on a
+// card before it exists (its picture, its controls, its star) is there when it is made; a
+// redraw drops the batches of the old list; Tab still goes through the cards in order.
+TEST(CharactersGridBatches, LateCardsGetWhatWasShownAndKeepTheTabOrder) {
+    Window w;
+    const int total = 30;
+    for (int i = 0; i < total; ++i)
+        w.add("c" + std::to_string(i), definitionJson("C" + std::to_string(i)));
+    w.files.world.store->set("favorites", R"(["c29"])", "test");
+    w.files.world.store->set("pets", R"(["c29"])", "test");
+    w.open();
+    ASSERT_EQ(w.cards().size(), static_cast<std::size_t>(total));
+
+    // A redraw: the first batch now, the rest later, each with the state the logic sent.
+    w.page()->searchBox()->setFocus();
+    QTest::keyClicks(w.page()->searchBox(), "c");
+    ASSERT_EQ(w.cards().size(), CharactersPage::FIRST_CARDS);
+    std::size_t made = w.cards().size();
+    while (made < static_cast<std::size_t>(total)) {
+        QCoreApplication::processEvents();
+        ASSERT_GT(w.cards().size(), made) << "every turn makes a batch";
+        ASSERT_LE(w.cards().size() - made, CharactersPage::CARDS_PER_TURN);
+        made = w.cards().size();
+    }
+    for (CharacterCard* card : w.cards()) {
+        bool on = card->model().id == "c29";
+        EXPECT_TRUE(card->picture()) << card->model().id;
+        EXPECT_EQ(card->checkBox()->isChecked(), on) << card->model().id;
+        EXPECT_EQ(card->starButton()->isChecked(), on) << card->model().id;
+    }
+    // Tab order: the toolbar, each card's check box in grid order, then the empty message's button.
+    std::vector<CharacterCard*> visited;
+    for (QWidget* f = w.page()->folderButton()->nextInFocusChain();
+         f && f != w.page()->emptyButton(); f = f->nextInFocusChain()) {
+        for (CharacterCard* card : w.cards())
+            if (f == card->checkBox()) visited.push_back(card);
+        ASSERT_NE(f, w.page()->folderButton()) << "the chain never reached the empty button";
+        if (f->isVisible() && (f->focusPolicy() & Qt::TabFocus)) {
+            ASSERT_TRUE(w.page()->grid()->isAncestorOf(f))
+                << "Tab leaves the grid for " << f->metaObject()->className();
+        }
+    }
+    EXPECT_EQ(visited, w.cards());
+
+    // A narrower query while the batches of the whole list are pending: its 11 cards, each
+    // with its own state.
+    w.page()->searchBox()->clear();
+    ASSERT_EQ(w.cards().size(), CharactersPage::FIRST_CARDS);
+    QTest::keyClicks(w.page()->searchBox(), "c2");  // c2 and c20 to c29
+    w.settle();
+    w.settle();
+    ASSERT_EQ(w.cards().size(), 11u);
+    for (CharacterCard* card : w.cards()) {
+        bool on = card->model().id == "c29";
+        EXPECT_EQ(card->model().id.rfind("c2", 0), 0u) << card->model().id;
+        EXPECT_TRUE(card->picture()) << card->model().id;
+        EXPECT_EQ(card->checkBox()->isChecked(), on) << card->model().id;
+    }
+}
+
 TEST(CharactersDrop, TheOverlayIgnoresThePointerAndDropsKeepTheirOrder) {
     QWidget window;
     window.resize(600, 400);

@@ -5,6 +5,7 @@
 #include "roles/controller.h"
 #include "model/events.h"
 #include "shell/panel/backdrop.h"
+#include "shell/panel/characters_page.h"
 #include "shell/panel/chrome.h"
 #include "shell/panel/panel_frame.h"
 #include "shell/role_window.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -28,7 +30,10 @@ struct Panel {
     std::unique_ptr<PanelFrame> frame;
     std::vector<std::pair<std::string, Json>> sent;
 
-    explicit Panel(std::vector<std::pair<std::string, std::string>> stored = {{"welcomeDone", "1"}}) {
+    ViewPage* pageAfterRun = nullptr;
+
+    explicit Panel(std::vector<std::pair<std::string, std::string>> stored = {{"welcomeDone", "1"}},
+                   bool shownFirst = false) {
         for (const auto& [k, v] : stored) world.store->set(k, v, "test");
         Json doc = {{"id", "zed"}, {"name", "Zed"}, {"animations", {{"idle", {{"frames", {"a.png"}}}}}}};
         Json list = Json::array({Json{{"id", "zed"}, {"json", doc.dump()}}});
@@ -45,8 +50,10 @@ struct Panel {
         env.random = &world.random;
         logic = std::make_unique<PanelLogic>(env, std::vector<std::string>{"en-US"});
         frame = std::make_unique<PanelFrame>(*window, *logic);
-        logic->run(*frame);
         window->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns the window
+        if (shownFirst) window->show();
+        logic->run(*frame);
+        pageAfterRun = frame->page();
         window->show();
         world.loop.drain();
         settle();
@@ -65,6 +72,18 @@ struct Panel {
         settle();
     }
 };
+
+// In the program the window is on screen before the panel is built: its view then waits for
+// the frame's first paint, so that the two never share one turn of the loop.
+TEST(PanelFrame, AWindowOnScreenGetsItsViewOnceTheFrameHasPainted) {
+    Panel shown({{"welcomeDone", "1"}}, true);
+    EXPECT_EQ(shown.pageAfterRun, nullptr);
+    ASSERT_NE(shown.frame->page(), nullptr);
+    EXPECT_NE(dynamic_cast<CharactersPage*>(shown.frame->page()), nullptr);
+    EXPECT_TRUE(shown.window->findChild<QLineEdit*>("charactersSearch")->isVisible());
+    Panel hidden;
+    EXPECT_NE(hidden.pageAfterRun, nullptr) << "a window not yet shown builds its view at once";
+}
 
 TEST(PanelFrame, WidthRules) {
     Panel p;

@@ -20,10 +20,15 @@ CharactersGrid::CharactersGrid(QWidget* parent) : QWidget(parent) {
 void CharactersGrid::setCards(std::vector<CharacterCard*> cards) {
     for (CharacterCard* c : cards_) c->deleteLater();
     for (CharacterCard* c : cards_) c->hide();
-    cards_ = std::move(cards);
-    for (CharacterCard* c : cards_) {
+    cards_.clear();
+    appendCards(std::move(cards));
+}
+
+void CharactersGrid::appendCards(std::vector<CharacterCard*> cards) {
+    for (CharacterCard* c : cards) {
         c->setParent(this);
         c->show();
+        cards_.push_back(c);
     }
     relayout();
 }

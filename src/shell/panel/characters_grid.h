@@ -20,6 +20,8 @@ class CharactersGrid : public QWidget {
     explicit CharactersGrid(QWidget* parent = nullptr);
     // Replaces every card (the old ones are deleted).
     void setCards(std::vector<CharacterCard*> cards);
+    // Adds cards after the last one: a long list arrives in batches.
+    void appendCards(std::vector<CharacterCard*> cards);
     const std::vector<CharacterCard*>& cards() const { return cards_; }
     int columns() const { return columns_; }
     std::function<void(QWidget*)> reveal;  // scrolls a focused card into view

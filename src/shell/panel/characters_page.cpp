@@ -2,6 +2,7 @@
 
 #include "panel/settings_part.h"
 #include "shell/bench_trace.h"
+#include "shell/frame_ticker.h"
 #include "shell/panel/character_card.h"
 #include "shell/panel/characters_grid.h"
 #include "shell/themes.h"
@@ -145,40 +146,16 @@ CharacterCard* CharactersPage::card(int index) const {
 }
 
 void CharactersPage::drawGrid(const GridModel& grid) {
-    bool touch = touchScreen();
-    std::vector<CharacterCard*> cards;
-    for (std::size_t i = 0; i < grid.cards.size(); ++i) {
-        int index = static_cast<int>(i);
-        std::string id = grid.cards[i].id;
-        CharacterCard::Actions actions;
-        actions.toggle = [this, index] { logic().toggleCard(index); };
-        actions.add = [this, id] { logic().addCharacter(id); };
-        actions.remove = [this, id] { logic().removeCharacter(id); };
-        actions.star = [this, id] { logic().toggleFavorite(id); };
-        actions.settings = [this, id] { logic().openSettings(id); };
-        actions.hover = [this, index](bool on) { logic().hover(index, on); };
-        auto* card = new CharacterCard(grid.cards[i], std::move(actions), ctx_.tokens, ctx_.icons);
-        card->setTouchScreen(touch);
-        cards.push_back(card);
-    }
-    grid_->setCards(std::move(cards));
+    touch_ = touchScreen();
+    models_ = grid.cards;
+    pending_.assign(models_.size(), Pending{});
+    ++drawn_;
     pictured_ = 0;
-    usableCards_ = static_cast<int>(std::count_if(grid.cards.begin(), grid.cards.end(),
+    usableCards_ = static_cast<int>(std::count_if(models_.begin(), models_.end(),
                                                   [](const CardModel& c) { return c.usable; }));
-    // Tab order follows the reading order: the toolbar, then card by card with its controls.
-    QWidget* previous = folder_;
-    for (CharacterCard* c : grid_->cards()) {
-        for (QWidget* w : {static_cast<QWidget*>(c), static_cast<QWidget*>(c->checkBox()),
-                           static_cast<QWidget*>(c->settingsButton()),
-                           static_cast<QWidget*>(c->starButton()),
-                           static_cast<QWidget*>(c->minusButton()),
-                           static_cast<QWidget*>(c->plusButton())}) {
-            if (!w || w->focusPolicy() == Qt::NoFocus) continue;
-            QWidget::setTabOrder(previous, w);
-            previous = w;
-        }
-    }
-    QWidget::setTabOrder(previous, emptyButton_);
+    grid_->setCards({});
+    lastTab_ = folder_;
+    makeCards(FIRST_CARDS);
     emptyKind_ = grid.empty;
     empty_->setVisible(grid.empty != GridModel::Empty::None);
     emptyTitle_->setText(qs(grid.emptyTitle));
@@ -194,22 +171,77 @@ void CharactersPage::drawGrid(const GridModel& grid) {
     emptyButton_->style()->polish(emptyButton_);
 }
 
-void CharactersPage::showPicture(int index, const FramePtr& picture) {
-    CharacterCard* c = card(index);
-    if (!c) return;
-    bool first = !c->picture() && picture;
-    c->setPicture(picture);
+CharacterCard* CharactersPage::newCard(std::size_t i) {
+    int index = static_cast<int>(i);
+    std::string id = models_[i].id;
+    CharacterCard::Actions actions;
+    actions.toggle = [this, index] { logic().toggleCard(index); };
+    actions.add = [this, id] { logic().addCharacter(id); };
+    actions.remove = [this, id] { logic().removeCharacter(id); };
+    actions.star = [this, id] { logic().toggleFavorite(id); };
+    actions.settings = [this, id] { logic().openSettings(id); };
+    actions.hover = [this, index](bool on) { logic().hover(index, on); };
+    auto* card = new CharacterCard(models_[i], std::move(actions), ctx_.tokens, ctx_.icons);
+    card->setTouchScreen(touch_);
+    return card;
+}
+
+void CharactersPage::makeCards(std::size_t count) {
+    std::size_t from = grid_->cards().size();
+    std::size_t to = std::min(models_.size(), from + count);
+    if (from >= to) return;
+    std::vector<CharacterCard*> cards;
+    for (std::size_t i = from; i < to; ++i) cards.push_back(newCard(i));
+    grid_->appendCards(std::move(cards));
+    for (std::size_t i = from; i < to; ++i) {
+        CharacterCard* c = grid_->cards()[i];
+        // Tab order follows the reading order: the toolbar, then card by card with its controls.
+        for (QWidget* w : {static_cast<QWidget*>(c), static_cast<QWidget*>(c->checkBox()),
+                           static_cast<QWidget*>(c->settingsButton()),
+                           static_cast<QWidget*>(c->starButton()),
+                           static_cast<QWidget*>(c->minusButton()),
+                           static_cast<QWidget*>(c->plusButton())}) {
+            if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+            QWidget::setTabOrder(lastTab_, w);
+            lastTab_ = w;
+        }
+        Pending& p = pending_[i];
+        if (p.controls) c->setControls(*p.controls);
+        if (p.star) c->setStar(*p.star);
+        if (p.picture) setPicture(*c, p.picture);
+        p = Pending{};
+    }
+    QWidget::setTabOrder(lastTab_, emptyButton_);
+    if (to < models_.size())
+        FrameTicker::instance().afterFrame(&guard_, [this, drawn = drawn_] {
+            if (drawn == drawn_) makeCards(CARDS_PER_TURN);
+        });
+}
+
+void CharactersPage::setPicture(CharacterCard& c, const FramePtr& picture) {
+    bool first = !c.picture() && picture;
+    c.setPicture(picture);
     // For measured runs: the moment every card of the grid shows its picture.
     if (first && ++pictured_ == usableCards_)
         benchTrace("characters-grid-full");
 }
 
+void CharactersPage::showPicture(int index, const FramePtr& picture) {
+    if (CharacterCard* c = card(index)) return setPicture(*c, picture);
+    if (index >= 0 && static_cast<std::size_t>(index) < pending_.size())
+        pending_[static_cast<std::size_t>(index)].picture = picture;
+}
+
 void CharactersPage::showControls(int index, const CardControls& controls) {
-    if (CharacterCard* c = card(index)) c->setControls(controls);
+    if (CharacterCard* c = card(index)) return c->setControls(controls);
+    if (index >= 0 && static_cast<std::size_t>(index) < pending_.size())
+        pending_[static_cast<std::size_t>(index)].controls = controls;
 }
 
 void CharactersPage::showStar(int index, const StarModel& star) {
-    if (CharacterCard* c = card(index)) c->setStar(star);
+    if (CharacterCard* c = card(index)) return c->setStar(star);
+    if (index >= 0 && static_cast<std::size_t>(index) < pending_.size())
+        pending_[static_cast<std::size_t>(index)].star = star;
 }
 
 void CharactersPage::openCharacterSettings(const std::string& id) {

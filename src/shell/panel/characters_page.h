@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,7 +45,21 @@ class CharactersPage : public ViewPage, public CharactersShell {
     QWidget* emptyMessage() const { return empty_; }
     QPushButton* emptyButton() const { return emptyButton_; }
 
+    // Cards made in the turn that draws the grid; the rest follow in batches, one per turn of
+    // the event loop, so that a long list never holds up the pets' frames.
+    static constexpr std::size_t FIRST_CARDS = 8;
+    static constexpr std::size_t CARDS_PER_TURN = 8;
+
   private:
+    // What the logic showed on a card that is not made yet.
+    struct Pending {
+        FramePtr picture;
+        std::optional<CardControls> controls;
+        std::optional<StarModel> star;
+    };
+    void makeCards(std::size_t count);
+    CharacterCard* newCard(std::size_t index);
+    void setPicture(CharacterCard& card, const FramePtr& picture);
     void detach();
     CharactersLogic& logic() { return ctx_.logic.part<CharactersLogic>(); }
 
@@ -58,6 +75,11 @@ class CharactersPage : public ViewPage, public CharactersShell {
     QLabel* emptyText_ = nullptr;
     QPushButton* emptyButton_ = nullptr;
     GridModel::Empty emptyKind_ = GridModel::Empty::None;
+    std::vector<CardModel> models_;  // the drawn grid's cards
+    std::vector<Pending> pending_;
+    unsigned drawn_ = 0;  // counts grids drawn: a batch of an older grid is dropped
+    bool touch_ = false;
+    QWidget* lastTab_ = nullptr;  // the last control of the cards made so far
     int pictured_ = 0;  // cards of this grid showing a picture
     int usableCards_ = 0;
 };

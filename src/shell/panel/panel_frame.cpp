@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 #include "platform/window_effects.h"
 #include "shell/bench_trace.h"
+#include "shell/frame_ticker.h"
 #include "panel/settings_part.h"
 #include "shell/panel/accessible_buttons.h"
 #include "shell/panel/character_dialog.h"
@@ -16,6 +17,7 @@
 #include "shell/themes.h"
 
 #include <algorithm>
+#include <utility>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -40,6 +42,7 @@ namespace {
 constexpr int GRIP = 6;
 constexpr int FADE_MS = 200;
 constexpr int FADE_RISE = 6;
+constexpr int WAIT_FOR_PAINT_MS = 250;  // a window that never paints still gets its view
 
 // An edge or corner of the window: pressing there lets the window manager resize it.
 class EdgeGrip : public QWidget {
@@ -88,6 +91,7 @@ PanelFrame::PanelFrame(RoleWindow& window, PanelLogic& logic) : window_(window),
         if (!painted_) {
             painted_ = true;
             benchTrace("panel-first-frame");
+            if (viewWaits_) FrameTicker::instance().afterFrame(this, [this] { buildWaitingView(); });
         }
         bool galaxies = sky_ && sky_->sky().galaxies;
         ground_.paint(p, window_.rect(), window_.paintRegion(), window_.devicePixelRatioF(),
@@ -231,7 +235,20 @@ void PanelFrame::rebuildChrome() {
     }
 }
 
+void PanelFrame::buildWaitingView() {
+    if (viewWaits_) render(std::exchange(viewFocus_, false));
+}
+
 void PanelFrame::render(bool moveFocus) {
+    // The first view waits for the frame's first paint. Built in the same turn, the window's
+    // first paint, the view and its grid would hold up the pets' frames for over 100 ms.
+    if (!painted_ && window_.isVisible()) {
+        if (!viewWaits_) QTimer::singleShot(WAIT_FOR_PAINT_MS, this, [this] { buildWaitingView(); });
+        viewWaits_ = true;
+        viewFocus_ = viewFocus_ || moveFocus;
+        return;
+    }
+    viewWaits_ = false;
     const PanelState& s = logic_.state();
     std::string id = s.welcome ? "welcome" : s.view;
     // The old page may be running one of its own handlers: it goes once that returns.

@@ -77,6 +77,7 @@ class PanelFrame : public QObject, public PanelView {
     void placeGrips();
     void syncSkyRunning();
     void fadeIn(QWidget* w);
+    void buildWaitingView();
     void fixTabOrder();
 
     RoleWindow& window_;
@@ -113,6 +114,8 @@ class PanelFrame : public QObject, public PanelView {
     StatusLine status_;
     QPointer<QObject> fade_;
     bool painted_ = false;
+    bool viewWaits_ = false;  // the first view is built once the frame has painted
+    bool viewFocus_ = false;
     std::unique_ptr<CharactersWindow> characters_;  // drops, focus gains, pictures, dialogs
 };
 

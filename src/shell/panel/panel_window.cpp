@@ -4,6 +4,8 @@
 #include "shell/panel/panel_frame.h"
 #include "shell/role_window.h"
 
+#include <memory>
+
 namespace trundle {
 
 namespace {
@@ -12,7 +14,15 @@ struct PanelWindowRole : Role {
     PanelWindowRole(RoleWindow& window, const std::vector<std::string>& languages)
         : logic(std::make_unique<panel::PanelLogic>(window.env(), languages)),
           frame(std::make_unique<panel::PanelFrame>(window, *logic)) {
-        logic->run(*frame);
+        // A shown window is built once it has painted empty: that first paint fills a new
+        // backing store, and together with the build it would hold up the pets' frames.
+        if (!window.isVisible()) {
+            logic->run(*frame);
+            return;
+        }
+        window.afterFirstPaint([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) logic->run(*frame);
+        });
     }
     // The frame goes first: its pages and timers use the logic.
     ~PanelWindowRole() override {
@@ -21,6 +31,7 @@ struct PanelWindowRole : Role {
     }
     std::unique_ptr<panel::PanelLogic> logic;
     std::unique_ptr<panel::PanelFrame> frame;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace
