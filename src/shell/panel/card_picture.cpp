@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace trundle::panel {
 
 QImage frameImage(const Frame& frame) {
@@ -12,6 +15,19 @@ QRectF cardPictureRect(const Frame& frame, double centerX, double bottom, double
     if (frame.w <= 0 || frame.h <= 0) return {};
     double width = height * frame.w / frame.h;
     return {centerX - width / 2, bottom - height, width, height};
+}
+
+QImage cardPictureImage(const Frame& frame, bool mirrored, double height, double dpr) {
+    if (frame.w <= 0 || frame.h <= 0) return {};
+    double width = height * frame.w / frame.h;
+    QSize size(std::max(1, static_cast<int>(std::lround(width * dpr))),
+               std::max(1, static_cast<int>(std::lround(height * dpr))));
+    QImage out = frameImage(frame)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                     .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (mirrored) out = out.mirrored(true, false);
+    out.setDevicePixelRatio(dpr);
+    return out;
 }
 
 void paintCardPicture(QPainter& p, const Frame& frame, bool mirrored, double centerX,

@@ -86,8 +86,9 @@ class CardStage : public QWidget {
                           CharacterCard::FLOOR_HEIGHT),
                    floor);
         if (const FramePtr& pic = card_.picture()) {
-            paintCardPicture(p, *pic, m.mirrored, width() / 2.0,
-                             height() - CharacterCard::PICTURE_LIFT, CharacterCard::PICTURE_HEIGHT);
+            QRectF at = cardPictureRect(*pic, width() / 2.0, height() - CharacterCard::PICTURE_LIFT,
+                                        CharacterCard::PICTURE_HEIGHT);
+            p.drawImage(at.topLeft(), card_.shownPicture(devicePixelRatioF()));
         }
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
@@ -204,6 +205,15 @@ CharacterCard::CharacterCard(const CardModel& model, Actions actions, const them
 
 QWidget* CharacterCard::stage() const {
     return stage_;
+}
+
+const QImage& CharacterCard::shownPicture(double dpr) {
+    for (const Shown& s : shown_)
+        if (s.frame == picture_ && s.dpr == dpr) return s.image;
+    // A walk of 8 frames and the idle picture fit; anything beyond starts over.
+    if (shown_.size() >= 12) shown_.clear();
+    shown_.push_back({picture_, dpr, cardPictureImage(*picture_, model_.mirrored, PICTURE_HEIGHT, dpr)});
+    return shown_.back().image;
 }
 
 void CharacterCard::setPicture(const FramePtr& picture) {

@@ -12,6 +12,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -63,6 +64,8 @@ class CharacterCard : public QFrame {
 
     const CardModel& model() const { return model_; }
     const FramePtr& picture() const { return picture_; }
+    // The picture as the stage draws it at `dpr`.
+    const QImage& shownPicture(double dpr);
     const theme::Tokens& tokens() const { return tokens_; }
     bool isOn() const { return controls_.on; }
     bool settingsShown() const;
@@ -119,6 +122,14 @@ class CharacterCard : public QFrame {
     };
     QPixmap surface_;
     SurfaceKey surfaceKey_;
+    // Pictures made ready to draw, per frame: a preview shows the same few frames over and
+    // over, several times a second.
+    struct Shown {
+        FramePtr frame;
+        double dpr = 0;
+        QImage image;
+    };
+    std::vector<Shown> shown_;
 };
 
 }  // namespace trundle::panel
