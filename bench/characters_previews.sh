@@ -5,8 +5,8 @@
 # "on" and their previews step every 150 ms. The same panel without previews is the panel
 # opened under reduced motion (no preview plays; the theme, violet, has no sky either way),
 # asked for through the desktop's setting (kdeglobals in a private HOME). Rounds alternate
-# between the two. The pets are paused (they stay on screen, frozen), so their varying cost
-# does not drown the previews.
+# between the two. The pets are paused with a one-frame idle (they stay on screen, still), so
+# their varying cost does not drown the previews.
 # Bar: the previews add under 2 % of one core. The pointer rests outside the grid.
 # Usage: bench/characters_previews.sh [build dir] [seconds per round] [rounds]
 set -euo pipefail
@@ -33,6 +33,8 @@ for c in range(40):
     d = os.path.join(store, f"bench{c:02d}")
     shutil.copytree(src, d)
     doc["name"] = f"Bench {c:02d}"
+    # One idle frame: a paused pet then stands still, and its cost does not drown the previews'.
+    doc["animations"]["idle"]["frames"] = doc["animations"]["idle"]["frames"][:1]
     json.dump(doc, open(os.path.join(d, "character.json"), "w"))
 PY
 data=$(mktemp -d)
@@ -58,6 +60,7 @@ measure() {  # -> % of one core, our process and the X server together
     p=$(app); a0=$(cpu "$p"); x0=$(cpu "$xpid")
     sleep "$secs"
     a1=$(cpu "$p"); x1=$(cpu "$xpid")
+    echo "  round: process $(echo "100 * ($a1 - $a0) / $secs" | bc -l | cut -c1-5) %, X server $(echo "100 * ($x1 - $x0) / $secs" | bc -l | cut -c1-5) %" >&2
     echo "100 * ($a1 - $a0 + $x1 - $x0) / $secs" | bc -l
 }
 round() {  # reduced (0/1) -> prints the round's figure

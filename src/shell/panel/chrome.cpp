@@ -124,7 +124,8 @@ TopBar::TopBar(PanelLogic& logic, const theme::Tokens& t, const Icons& icons, QW
     note = new QLabel();
     note->setObjectName("notePill");
     note->setTextFormat(Qt::RichText);
-    note->setText("<span style='color:#E0457B'>♥</span> " + tr("top.note").toHtmlEscaped());
+    // The text presentation selector keeps the heart a plain glyph in the note's colour.
+    note->setText("<span style='color:#E0457B'>♥\uFE0E</span> " + tr("top.note").toHtmlEscaped());
     note->setAccessibleName(tr("top.note"));
     note->setAttribute(Qt::WA_TransparentForMouseEvents);  // presses reach the handle
     spacerRow->addStretch();
