@@ -7,7 +7,9 @@
 #     characters view, while its 40 idle pictures load and its previews animate: the run.
 #     Largest gap, 99th percentile, gaps over 50 ms; the ratio of the run's to the floor's.
 #  2. the time from the open request to the first painted frame and to the grid with every
-#     idle picture, over several opens (median).
+#     idle picture, over several opens (median);
+#  3. per open, the floor: the frame gap over the panel window's first, empty paint (a new
+#     backing store of the window's size filled), against the largest gap of that open.
 # Run it again with 2 characters (the fourth argument) for the panel's own opening cost.
 # Usage: bench/characters_view.sh [build dir] [seconds] [opens] [characters]
 set -euo pipefail
@@ -116,6 +118,29 @@ for what, ms in marks:
         firsts.append(ms - opens[-1])
     elif what == "characters-grid-full" and opens and len(fulls) < len(opens):
         fulls.append(ms - opens[-1])
+# The floor: the frame gap around the panel window's first, empty paint. Filling a new
+# backing store of the window's size is what opening any window of that size costs here.
+ts = sorted(ms for _, ms in frames)
+def gap_over(t):
+    for x, y in zip(ts, ts[1:]):
+        if x <= t <= y:
+            return y - x
+    return None
+def largest_after(t):
+    g = [y - x for x, y in zip(ts, ts[1:]) if t <= y and x <= t + 2000]
+    return max(g) if g else None
+empties = [ms for what, ms in marks if what == "first-paint:panel"]
+rows = []
+for o in opens:
+    e = next((ms for ms in empties if ms >= o), None)
+    f, l = (gap_over(e) if e is not None else None), largest_after(o)
+    if f and l:
+        rows.append((f, l))
+if rows:
+    print("per open: gap over the empty window's first paint (floor) -> largest gap of the open: " +
+          ", ".join(f"{f:.0f} -> {l:.0f} ms" for f, l in rows))
+    print(f"largest gap to its floor: median ratio {statistics.median(l / f for f, l in rows):.2f}, "
+          f"largest {max(l / f for f, l in rows):.2f}")
 if firsts:
     print(f"open to first painted frame: median {statistics.median(firsts):.0f} ms over {len(firsts)} opens "
           f"({', '.join(f'{x:.0f}' for x in firsts)})")

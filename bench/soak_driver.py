@@ -12,6 +12,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
@@ -53,6 +54,8 @@ class Soak:
         self.split = False
         self.counts = {}
         self.samples = []  # (seconds, VmRSS kB, VmHWM kB, pets shown)
+        self.actions = []  # (seconds, action) since the clock started
+        self.rises = []  # (seconds, VmHWM kB before, after): the peak's steps, sampled twice a second
 
     # --- what the program shows -------------------------------------------------------------
     def pets(self):
@@ -248,6 +251,14 @@ class Soak:
         self.samples.append((t, status_kb(self.proc.pid, "VmRSS"), status_kb(self.proc.pid, "VmHWM"),
                              len(self.pet_ids())))
 
+    def watch_peak(self, started, stop):
+        last = status_kb(self.proc.pid, "VmHWM")
+        while not stop.wait(0.5) and self.proc.poll() is None:
+            now = status_kb(self.proc.pid, "VmHWM")
+            if now - last >= 512:
+                self.rises.append((time.monotonic() - started, last, now))
+            last = now
+
     def run(self):
         actions = [(self.drag, False, 3), (self.drag, True, 3), (self.pat, None, 3), (self.menu, None, 3),
                    (self.hotkey, None, 1), (self.client, None, 3), (self.monitors, None, 1),
@@ -270,11 +281,15 @@ class Soak:
             self.monitors()
         started = time.monotonic()
         last_sample = -10
+        stop = threading.Event()
+        watcher = threading.Thread(target=self.watch_peak, args=(started, stop), daemon=True)
+        watcher.start()
         while time.monotonic() - started < self.args.seconds and self.proc.poll() is None:
             self.unhide()
             fn, arg, _ = self.rng.choices(actions, weights)[0]
             name = fn.__name__ + ("" if arg is None else (" throw" if arg else " carry"))
             self.counts[name] = self.counts.get(name, 0) + 1
+            self.actions.append((time.monotonic() - started, name))
             try:
                 fn() if arg is None else fn(arg)
             except (subprocess.SubprocessError, OSError, ValueError) as e:
@@ -285,6 +300,8 @@ class Soak:
                 self.sample(started)
                 last_sample = time.monotonic()
         sh("xdotool", "mouseup", "1", check=False)
+        stop.set()
+        watcher.join()
         return self.judge(started)
 
     def judge(self, started):
@@ -322,6 +339,10 @@ class Soak:
         print(f"pets at the end: {pets_end}")
         print("samples (s: VmRSS MiB/VmHWM MiB, pets shown): " +
               " ".join(f"{t:.0f}: {r / 1024:.0f}/{hw / 1024:.0f}, {n};" for t, r, hw, n in self.samples[::6]))
+        # Each step of the peak with the actions of the 3 s before it: what made the memory rise.
+        for t, before, after in self.rises:
+            recent = [n for at, n in self.actions if t - 3 <= at <= t]
+            print(f"peak rose at {t:.1f} s: {before / 1024:.1f} -> {after / 1024:.1f} MiB after {', '.join(recent) or 'nothing'}")
         print(f"peak RSS at 1 min {base / 1024:.1f} MiB, at the end {peak / 1024:.1f} MiB: growth {growth:.2f} %")
         print(f"log lines: {len(log)}, unexpected: {len(unexpected)}")
         for line in unexpected[:20]:

@@ -2,6 +2,7 @@
 
 #include "platform/window_move.h"
 #include "platform/window_stack.h"
+#include "shell/bench_trace.h"
 #include "shell/frame_ticker.h"
 #include "shell/screen_map.h"
 
@@ -272,6 +273,9 @@ void RoleWindow::paintEvent(QPaintEvent* e) {
     if (paintHook) paintHook(p);
     if (!painted_) {
         painted_ = true;
+        // For measured runs: a new window's first paint fills a new backing store, the floor
+        // of what opening a window costs.
+        benchTrace(("first-paint:" + label_).c_str());
         for (auto& work : std::exchange(afterPaint_, {}))
             FrameTicker::instance().afterFrame(this, std::move(work));
     }
