@@ -80,7 +80,10 @@ TEST(PanelFrame, AWindowOnScreenGetsItsViewOnceTheFrameHasPainted) {
     EXPECT_EQ(shown.pageAfterRun, nullptr);
     ASSERT_NE(shown.frame->page(), nullptr);
     EXPECT_NE(dynamic_cast<CharactersPage*>(shown.frame->page()), nullptr);
-    EXPECT_TRUE(shown.window->findChild<QLineEdit*>("charactersSearch")->isVisible());
+    auto* search = shown.window->findChild<QLineEdit*>("charactersSearch");
+    EXPECT_TRUE(search->isVisible());
+    // The view was held back from painting for one frame only.
+    EXPECT_TRUE(search->updatesEnabled());
     Panel hidden;
     EXPECT_NE(hidden.pageAfterRun, nullptr) << "a window not yet shown builds its view at once";
 }

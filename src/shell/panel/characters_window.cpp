@@ -27,6 +27,9 @@ CharactersWindow::CharactersWindow(QWidget& window, PanelLogic& logic,
     : window_(window), logic_(logic), dialogs_(&window) {
     // Frames are read and decoded off the GUI thread so the pets never wait for a grid.
     decoders_.setMaxThreadCount(2);
+    // Only on time nobody else wants: a grid of pictures decoding must not take the cores
+    // from the pets' frames or the window system.
+    decoders_.setThreadPriority(QThread::IdlePriority);
     pictures_ = std::make_unique<CommandPictureLoader>(
         *logic.env().commands, dispatcher(),
         [this](std::function<void()> work) { decoders_.start(std::move(work)); });

@@ -236,7 +236,11 @@ void PanelFrame::rebuildChrome() {
 }
 
 void PanelFrame::buildWaitingView() {
-    if (viewWaits_) render(std::exchange(viewFocus_, false));
+    if (!viewWaits_) return;
+    // The view is painted after the next frame, not in the turn that built it.
+    content_->setUpdatesEnabled(false);
+    render(std::exchange(viewFocus_, false));
+    FrameTicker::instance().afterFrame(content_, [c = content_] { c->setUpdatesEnabled(true); });
 }
 
 void PanelFrame::render(bool moveFocus) {

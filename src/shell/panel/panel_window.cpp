@@ -2,6 +2,7 @@
 
 #include "panel/panel_logic.h"
 #include "shell/panel/panel_frame.h"
+#include "shell/frame_ticker.h"
 #include "shell/role_window.h"
 
 #include <memory>
@@ -20,8 +21,13 @@ struct PanelWindowRole : Role {
             logic->run(*frame);
             return;
         }
-        window.afterFirstPaint([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) logic->run(*frame);
+        window.afterFirstPaint([this, w = &window, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) return;
+            // Painted after the next frame: the build and its first paint, back to back,
+            // would be one long stall.
+            w->setUpdatesEnabled(false);
+            logic->run(*frame);
+            FrameTicker::instance().afterFrame(w, [w] { w->setUpdatesEnabled(true); });
         });
     }
     // The frame goes first: its pages and timers use the logic.
