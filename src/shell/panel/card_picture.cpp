@@ -18,8 +18,9 @@ QRectF cardPictureRect(const Frame& frame, double centerX, double bottom, double
 }
 
 QImage cardPictureImage(const Frame& frame, bool mirrored, double height, double dpr) {
-    if (frame.w <= 0 || frame.h <= 0) return {};
-    double width = height * frame.w / frame.h;
+    QRectF box = cardPictureRect(frame, 0, height, height);
+    if (box.isEmpty()) return {};
+    double width = box.width();
     QSize size(std::max(1, static_cast<int>(std::lround(width * dpr))),
                std::max(1, static_cast<int>(std::lround(height * dpr))));
     QImage out = frameImage(frame)
@@ -32,14 +33,9 @@ QImage cardPictureImage(const Frame& frame, bool mirrored, double height, double
 
 void paintCardPicture(QPainter& p, const Frame& frame, bool mirrored, double centerX,
                       double bottom, double height) {
-    if (frame.w <= 0 || frame.h <= 0) return;
-    double width = height * frame.w / frame.h;
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.translate(centerX, bottom - height);
-    if (mirrored) p.scale(-1, 1);
-    p.drawImage(QRectF(-width / 2, 0, width, height), frameImage(frame));
-    p.restore();
+    QRectF at = cardPictureRect(frame, centerX, bottom, height);
+    if (at.isEmpty()) return;
+    p.drawImage(at.topLeft(), cardPictureImage(frame, mirrored, height, p.device()->devicePixelRatioF()));
 }
 
 }  // namespace trundle::panel

@@ -17,13 +17,12 @@ QImage frameImage(const Frame& frame);
 // Where paintCardPicture draws `frame` (mirrored or not).
 QRectF cardPictureRect(const Frame& frame, double centerX, double bottom, double height);
 
-// The picture paintCardPicture draws, made once: scaled to its size at `dpr` with the same
-// nearest-neighbour sampling, mirrored, premultiplied. Drawing it is a plain copy, where
-// drawing the frame converts and scales its pixels each time.
+// `frame` ready to draw `height` pixels high at `dpr`: scaled with nearest-neighbour sampling,
+// mirrored, premultiplied. Kept, it makes each later paint a plain copy.
 QImage cardPictureImage(const Frame& frame, bool mirrored, double height, double dpr);
 
 // Draws `frame` `height` pixels high (keeping its proportions), centred on `centerX`, its
-// bottom at `bottom`.
+// bottom at `bottom`: cardPictureImage, made for this one paint.
 void paintCardPicture(QPainter& p, const Frame& frame, bool mirrored, double centerX,
                       double bottom, double height);
 
