@@ -7,6 +7,7 @@
 #include "shell/panel/backdrop.h"
 #include "shell/panel/characters_page.h"
 #include "shell/panel/chrome.h"
+#include "shell/panel/fade_effect.h"
 #include "shell/panel/panel_frame.h"
 #include "shell/role_window.h"
 #include "theme/theme.h"
@@ -165,6 +166,51 @@ TEST(PanelFrame, FadeRunsUnlessReducedMotionIsAsked) {
         p.logic->goTo("help");
         EXPECT_EQ(p.frame->fading(), !reduced);
         qunsetenv("TRUNDLE_REDUCED_MOTION");
+    }
+}
+
+// The fade draws the faded widget and its children where they stand, at the asked opacity and
+// at the device's pixel ratio, and draws nothing at 0.
+TEST(FadeEffect, DrawsTheWidgetInPlaceAtItsOpacity) {
+    for (qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        QWidget parent;
+        parent.resize(60, 40);
+        QWidget content(&parent);
+        content.setGeometry(20, 10, 30, 20);
+        // Red, with a blue stripe half a pixel wide: one device pixel at a ratio of 2.
+        struct Child : QWidget {
+            using QWidget::QWidget;
+            void paintEvent(QPaintEvent*) override {
+                QPainter p(this);
+                p.fillRect(rect(), Qt::red);
+                p.fillRect(QRectF(0, 0, 0.5, 10), Qt::blue);
+            }
+        } child(&content);
+        child.setGeometry(5, 5, 10, 10);
+        auto* effect = new FadeEffect(&content);
+        content.setGraphicsEffect(effect);
+        for (double opacity : {0.0, 0.5}) {
+            SCOPED_TRACE(opacity);
+            effect->setOpacity(opacity);
+            QImage image(QSize(60, 40) * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            parent.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            // The child covers (25..35, 15..25) in the parent.
+            const QColor inside = image.pixelColor(QPoint(30, 20) * dpr);
+            EXPECT_NEAR(inside.alphaF(), opacity, 0.02);
+            if (opacity > 0) {
+                EXPECT_EQ(inside.red(), 255);
+                EXPECT_EQ(image.pixelColor(QPoint(25, 15) * dpr).alpha(), inside.alpha());
+                if (dpr == 2.0) {
+                    EXPECT_EQ(image.pixelColor(QPoint(50, 30)).blue(), 255);
+                    EXPECT_EQ(image.pixelColor(QPoint(51, 30)).blue(), 0);
+                }
+                EXPECT_EQ(image.pixelColor(QPoint(24, 15) * dpr).alpha(), 0);
+                EXPECT_EQ(image.pixelColor(QPoint(35, 25) * dpr).alpha(), 0);
+            }
+        }
     }
 }
 

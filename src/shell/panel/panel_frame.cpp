@@ -10,6 +10,7 @@
 #include "shell/panel/character_dialog.h"
 #include "shell/panel/characters_window.h"
 #include "shell/panel/enter_keys.h"
+#include "shell/panel/fade_effect.h"
 #include "shell/panel/panel_style.h"
 #include "shell/panel/sky_layer.h"
 #include "shell/qt_dialogs.h"
@@ -19,7 +20,7 @@
 #include <algorithm>
 #include <utility>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -27,7 +28,6 @@
 #include <QMouseEvent>
 #include <QApplication>
 #include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -319,14 +319,15 @@ void PanelFrame::fixTabOrder() {
 
 void PanelFrame::fadeIn(QWidget* w) {
     if (fade_) static_cast<QAbstractAnimation*>(fade_.data())->stop();
-    auto* effect = new QGraphicsOpacityEffect(w);
-    effect->setOpacity(0);
+    auto* effect = new FadeEffect(w);
     w->setGraphicsEffect(effect);  // replaces (and deletes) any earlier one
     auto* group = new QParallelAnimationGroup(w);
-    auto* opacity = new QPropertyAnimation(effect, "opacity", group);
+    auto* opacity = new QVariantAnimation(group);
     opacity->setDuration(FADE_MS);
     opacity->setStartValue(0.0);
     opacity->setEndValue(1.0);
+    QObject::connect(opacity, &QVariantAnimation::valueChanged, effect,
+                     [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
     auto* rise = new QVariantAnimation(group);
     rise->setDuration(FADE_MS);
     rise->setStartValue(FADE_RISE);
