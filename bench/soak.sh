@@ -2,8 +2,10 @@
 # Soak run: the real executable built with ASan + UBSan, 20 pets on Xvfb with openbox, xcompmgr
 # and a tray (trayer), driven at random for 10 minutes by bench/soak_driver.py from a seed it
 # prints, after one warm-up round of every kind of action. Passes when the program is alive at
-# the end, no sanitizer reported anything, its peak RSS grew by under 5 % after the first
-# minute and its log holds only expected lines.
+# the end, no sanitizer reported anything, its memory grew by under 5 % after the first minute
+# and its log holds only expected lines. The memory is the peak of the live heap under the
+# sanitizer (whose own bookkeeping is in the RSS too), the peak RSS in a normal build; the
+# peak RSS is printed either way.
 #   bench/soak.sh [--minutes N] [--seed S] [--pets N] [--no-build] [--exe PATH] [--out DIR]
 # (--exe runs another build of the program, e.g. to try the driver; it implies --no-build)
 # Not part of CI: it takes the whole run time and a sanitizer build of the program.
@@ -57,5 +59,13 @@ tray=$!
 # follow the program's own memory, not freed blocks the sanitizer holds.
 export ASAN_OPTIONS="log_path=$out/sanitizer:detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000:abort_on_error=1"
 export UBSAN_OPTIONS="log_path=$out/sanitizer:print_stacktrace=1:halt_on_error=1"
+# Under ASan the program's live heap is sampled by a small preloaded library, which must come
+# after the sanitizer's runtime.
+preload=""
+asan=$(ldd "$exe" | awk '/libasan\.so/ {print $3}')
+if [ -n "$asan" ]; then
+    cc -O2 -shared -fPIC -o "$out/asan_heap_stats.so" "$root/bench/asan_heap_stats.c" -lpthread
+    preload="$asan $out/asan_heap_stats.so"
+fi
 python3 "$root/bench/soak_driver.py" --exe "$exe" --seed "$seed" --pets "$pets" \
-    --seconds $((minutes * 60)) --out "$out"
+    --seconds $((minutes * 60)) --out "$out" --heap-preload "$preload"

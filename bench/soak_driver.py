@@ -1,8 +1,9 @@
 """Drives the real program at random for a soak run (see soak.sh), inside an X session that is
 already up: drags, throws and pats on pets, their context menus with a random item, both
 hotkeys, xlogo clients opened, moved, raised, maximised and closed under the pets, monitor
-layouts changed with xrandr, and trundle:open-panel through a second start. Samples the RSS,
-then judges the run and prints the figures."""
+layouts changed with xrandr, and trundle:open-panel through a second start. Samples the RSS
+(and, under the address sanitizer, the program's live heap), then judges the run and prints the
+figures."""
 import argparse
 import glob
 import json
@@ -48,12 +49,18 @@ class Soak:
             json.dump({"welcomeDone": "1", "pets": json.dumps(ids), "settings": json.dumps(settings)}, f)
         self.env = dict(os.environ, XDG_DATA_HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                         XDG_RUNTIME_DIR=runtime)
+        # Under the sanitizer a preloaded sampler (asan_heap_stats.c) writes the live heap here.
+        self.heap_stats = None
+        if args.heap_preload:
+            self.heap_stats = os.path.join(args.out, "heap")
+            self.env.update(LD_PRELOAD=args.heap_preload, TRUNDLE_HEAP_STATS=self.heap_stats)
         self.stderr = open(os.path.join(args.out, "stderr.log"), "w")
         self.proc = subprocess.Popen([args.exe], env=self.env, stdout=self.stderr, stderr=self.stderr)
         self.clients = []  # (process, window id)
         self.split = False
         self.counts = {}
         self.samples = []  # (seconds, VmRSS kB, VmHWM kB, pets shown)
+        self.heap = []  # (seconds, live heap kB), twice a second, under the sanitizer only
         self.actions = []  # (seconds, action) since the clock started
         self.rises = []  # (seconds, VmHWM kB before, after): the peak's steps, sampled twice a second
 
@@ -251,12 +258,23 @@ class Soak:
         self.samples.append((t, status_kb(self.proc.pid, "VmRSS"), status_kb(self.proc.pid, "VmHWM"),
                              len(self.pet_ids())))
 
-    def watch_peak(self, started, stop):
+    def live_heap_kb(self):
+        try:
+            with open(f"{self.heap_stats}.{self.proc.pid}") as f:
+                return int(f.read().split()[0]) // 1024
+        except (OSError, ValueError, IndexError, TypeError):
+            return None
+
+    def watch_peak(self, stop):
         last = status_kb(self.proc.pid, "VmHWM")
         while not stop.wait(0.5) and self.proc.poll() is None:
+            t = time.monotonic() - self.started
+            heap = self.live_heap_kb() if self.heap_stats else None
+            if heap is not None:
+                self.heap.append((t, heap))
             now = status_kb(self.proc.pid, "VmHWM")
-            if now - last >= 512:
-                self.rises.append((time.monotonic() - started, last, now))
+            if now - last >= 512 and t >= 0:
+                self.rises.append((t, last, now))
             last = now
 
     def run(self):
@@ -268,6 +286,11 @@ class Soak:
         while len(self.pets()) < self.args.pets and time.time() < end_wait and self.proc.poll() is None:
             time.sleep(0.5)
         print(f"pets at start: {len(self.pets())}", flush=True)
+        # The peaks are watched from the warm-up on (its times count below zero), as VmHWM is.
+        self.started = time.monotonic() + 3600
+        stop = threading.Event()
+        watcher = threading.Thread(target=self.watch_peak, args=(stop,), daemon=True)
+        watcher.start()
         # Each kind of action once before the clock starts: what a first use allocates for good
         # (the panel's fonts and styles, the menu window, a split monitor) is then part of the
         # first minute's figure, and growth after it is memory kept per action.
@@ -279,11 +302,8 @@ class Soak:
             time.sleep(0.3)
         if self.split:
             self.monitors()
-        started = time.monotonic()
+        started = self.started = time.monotonic()
         last_sample = -10
-        stop = threading.Event()
-        watcher = threading.Thread(target=self.watch_peak, args=(started, stop), daemon=True)
-        watcher.start()
         while time.monotonic() - started < self.args.seconds and self.proc.poll() is None:
             self.unhide()
             fn, arg, _ = self.rng.choices(actions, weights)[0]
@@ -333,6 +353,10 @@ class Soak:
         base = after_minute[0][2] if after_minute else 0
         peak = self.samples[-1][2] if self.samples else 0
         growth = (peak - base) / base * 100 if base else float("nan")
+        # The live heap's peak: over the first minute, and over the whole run.
+        heap_base = max((kb for t, kb in self.heap if t <= 60), default=0)
+        heap_peak = max((kb for _, kb in self.heap), default=0)
+        heap_growth = (heap_peak - heap_base) / heap_base * 100 if heap_base else float("nan")
 
         print(f"seed: {self.args.seed}")
         print(f"ran: {time.monotonic() - started:.0f} s; actions: {json.dumps(self.counts, sort_keys=True)}")
@@ -344,6 +368,9 @@ class Soak:
             recent = [n for at, n in self.actions if t - 3 <= at <= t]
             print(f"peak rose at {t:.1f} s: {before / 1024:.1f} -> {after / 1024:.1f} MiB after {', '.join(recent) or 'nothing'}")
         print(f"peak RSS at 1 min {base / 1024:.1f} MiB, at the end {peak / 1024:.1f} MiB: growth {growth:.2f} %")
+        if self.heap_stats:
+            print(f"live heap (sampled twice a second): peak in the first minute {heap_base / 1024:.1f} MiB, "
+                  f"over the run {heap_peak / 1024:.1f} MiB: growth {heap_growth:.2f} %")
         print(f"log lines: {len(log)}, unexpected: {len(unexpected)}")
         for line in unexpected[:20]:
             print("  " + line)
@@ -352,7 +379,14 @@ class Soak:
                   # Growth only means something while the pets are still at work.
                   "pets on screen at the end": pets_end >= self.args.pets - 2,
                   "no sanitizer report": not reports,
-                  "peak RSS growth under 5 %": base > 0 and growth < 5, "only expected log lines": not unexpected}
+                  "only expected log lines": not unexpected}
+        # Under the sanitizer the RSS holds its bookkeeping too (a stack trace per allocation
+        # site, quarantined blocks, its allocator's regions), which grows with the variety of
+        # call paths; the program's own memory is its live heap. A normal build is judged on RSS.
+        if self.heap_stats:
+            checks["live heap peak growth under 5 %"] = heap_base > 0 and heap_growth < 5
+        else:
+            checks["peak RSS growth under 5 %"] = base > 0 and growth < 5
         for what, ok in checks.items():
             print(f"{'PASS' if ok else 'FAIL'}: {what}")
         return 0 if all(checks.values()) else 1
@@ -365,6 +399,8 @@ def main():
     ap.add_argument("--pets", type=int, default=20)
     ap.add_argument("--seconds", type=int, default=600)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--heap-preload", default="",
+                    help="LD_PRELOAD for the program: the sanitizer's runtime and the heap sampler")
     args = ap.parse_args()
     sys.exit(Soak(args).run())
 
