@@ -51,6 +51,7 @@ class CloseFilter : public QObject {
 
 PetView::PetView(RoleWindow& window, PetRole& role)
     : window_(window), role_(role), font_(bubbleFont()) {
+    sharedSprites().addUser();
     // Each frame compares what is shown with what was painted and repaints only what changed.
     window_.paintHook = [this](QPainter& p) { paint(p); };
     window_.pointer.press = [this](PointI s, Qt::MouseButton b) {
@@ -72,6 +73,7 @@ PetView::~PetView() {
     window_.removeEventFilter(closeFilter_.get());
     window_.paintHook = nullptr;
     window_.pointer = {};
+    sharedSprites().removeUser();
 }
 
 void PetView::onFrame() {
@@ -116,24 +118,9 @@ QImage PetView::imageOf(const FramePtr& frame) {
 }
 
 const QImage* PetView::readyImage(const DrawCommand& cmd) {
-    constexpr std::size_t KEEP = 24;
-    for (Ready& r : ready_) {
-        if (r.frame == cmd.frame.get() && r.w == cmd.dest.w && r.h == cmd.dest.h &&
-            r.angle == cmd.angle && r.mirror == cmd.mirror) {
-            r.used = ++useCount_;
-            return r.image.isNull() ? nullptr : &r.image;
-        }
-    }
-    QImage img = preparedSprite(imageOf(cmd.frame), cmd.dest.w, cmd.dest.h, cmd.mirror, cmd.angle);
-    if (ready_.size() >= KEEP) {
-        auto oldest =
-            std::min_element(ready_.begin(), ready_.end(),
-                             [](const Ready& a, const Ready& b) { return a.used < b.used; });
-        ready_.erase(oldest);
-    }
-    ready_.push_back({cmd.frame.get(), cmd.dest.w, cmd.dest.h, cmd.angle, cmd.mirror,
-                      std::move(img), ++useCount_});
-    return ready_.back().image.isNull() ? nullptr : &ready_.back().image;
+    // Scaled, mirrored and turned once for every pet showing the frame, so a repaint is a copy.
+    return sharedSprites().get(cmd.frame, imageOf(cmd.frame), cmd.dest.w, cmd.dest.h, cmd.mirror,
+                               cmd.angle);
 }
 
 void PetView::paint(QPainter& p) {

@@ -52,19 +52,6 @@ class PetView {
     std::unique_ptr<QObject> closeFilter_;
     Shown shown_;
     QFont font_;
-
-    // Frames already scaled, mirrored and turned as last shown, so a repaint is a plain copy.
-    // A few entries cover an animation cycle in both directions without holding every pose.
-    struct Ready {
-        const Frame* frame;
-        int w, h;
-        double angle;
-        bool mirror;
-        QImage image;
-        std::uint64_t used;
-    };
-    std::vector<Ready> ready_;
-    std::uint64_t useCount_ = 0;
 };
 
 }  // namespace trundle

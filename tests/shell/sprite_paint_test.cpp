@@ -109,3 +109,60 @@ TEST(SpritePaint, OtherAnglesAndOpacityStillDraw) {
 
 }  // namespace
 }  // namespace trundle
+
+namespace trundle {
+namespace {
+
+FramePtr solidFrame(int w, int h) {
+    auto f = std::make_shared<Frame>();
+    f->w = w, f->h = h;
+    f->rgba.assign(std::size_t(w) * h * 4, 255);
+    return f;
+}
+
+QImage pixelsOf(const FramePtr& f) {
+    return QImage(f->rgba.data(), f->w, f->h, f->w * 4, QImage::Format_RGBA8888);
+}
+
+TEST(SpriteCache, PetsShareOnePictureAndTheBudgetHolds) {
+    SpriteCache cache;
+    cache.addUser();
+    cache.addUser();
+    FramePtr walk = solidFrame(8, 8);
+    // Two pets showing the same frame the same way share one prepared picture; another way
+    // (mirrored, turned, other size) is a picture of its own; angles that are not quarter
+    // turns are drawn transformed and kept nowhere.
+    const QImage* a = cache.get(walk, pixelsOf(walk), 64, 64, false, 0);
+    ASSERT_NE(a, nullptr);
+    const qint64 one = a->sizeInBytes();
+    EXPECT_EQ(cache.get(walk, pixelsOf(walk), 64, 64, false, 0), a);
+    EXPECT_EQ(cache.entries(), 1u);
+    EXPECT_NE(cache.get(walk, pixelsOf(walk), 64, 64, true, 0), nullptr);
+    EXPECT_NE(cache.get(walk, pixelsOf(walk), 64, 64, false, 90), nullptr);
+    EXPECT_NE(cache.get(walk, pixelsOf(walk), 32, 32, false, 0), nullptr);
+    EXPECT_EQ(cache.get(walk, pixelsOf(walk), 64, 64, false, 33), nullptr);
+    EXPECT_EQ(cache.entries(), 4u);
+
+    // Far more poses than the budget holds: it is never exceeded, and the pose just used stays.
+    std::vector<FramePtr> poses;
+    for (int i = 0; i < 400; ++i) {
+        poses.push_back(solidFrame(8, 8));
+        cache.get(poses.back(), pixelsOf(poses.back()), 64, 64, false, 0);
+        cache.get(walk, pixelsOf(walk), 64, 64, false, 0);
+        ASSERT_LE(cache.bytes(), cache.budget());
+    }
+    EXPECT_EQ(cache.budget(), SpriteCache::MIN_BYTES);
+    const std::size_t full = cache.entries();
+    EXPECT_EQ(full, cache.budget() / std::size_t(one));
+    cache.get(walk, pixelsOf(walk), 64, 64, false, 0);
+    EXPECT_EQ(cache.entries(), full);  // found, not made again
+
+    // Frames that are gone (a character reloaded) leave with the next change.
+    poses.clear();
+    cache.removeUser();
+    EXPECT_EQ(cache.entries(), 1u);
+    EXPECT_EQ(cache.bytes(), std::size_t(one));
+}
+
+}  // namespace
+}  // namespace trundle
