@@ -51,7 +51,6 @@ class CloseFilter : public QObject {
 
 PetView::PetView(RoleWindow& window, PetRole& role)
     : window_(window), role_(role), font_(bubbleFont()) {
-    sharedSprites().addUser();
     // Each frame compares what is shown with what was painted and repaints only what changed.
     window_.paintHook = [this](QPainter& p) { paint(p); };
     window_.pointer.press = [this](PointI s, Qt::MouseButton b) {
@@ -73,7 +72,6 @@ PetView::~PetView() {
     window_.removeEventFilter(closeFilter_.get());
     window_.paintHook = nullptr;
     window_.pointer = {};
-    sharedSprites().removeUser();
 }
 
 void PetView::onFrame() {
@@ -119,7 +117,7 @@ QImage PetView::imageOf(const FramePtr& frame) {
 
 const QImage* PetView::readyImage(const DrawCommand& cmd) {
     // Scaled, mirrored and turned once for every pet showing the frame, so a repaint is a copy.
-    return sharedSprites().get(cmd.frame, imageOf(cmd.frame), cmd.dest.w, cmd.dest.h, cmd.mirror,
+    return sprites_.get(cmd.frame, imageOf(cmd.frame), cmd.dest.w, cmd.dest.h, cmd.mirror,
                                cmd.angle);
 }
 

@@ -4,6 +4,7 @@
 
 #include "pet/pet_role.h"
 #include "shell/frame_ticker.h"
+#include "shell/sprite_paint.h"
 
 #include <QFont>
 #include <QImage>
@@ -52,6 +53,7 @@ class PetView {
     std::unique_ptr<QObject> closeFilter_;
     Shown shown_;
     QFont font_;
+    SpriteCache sprites_;
 };
 
 }  // namespace trundle

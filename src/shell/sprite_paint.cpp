@@ -38,57 +38,65 @@ void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& 
     p.restore();
 }
 
-std::size_t SpriteCache::budget() const {
-    return std::max(MIN_BYTES, BYTES_PER_USER * static_cast<std::size_t>(std::max(users_, 0)));
+namespace {
+
+// Every prepared picture some window keeps, by what it shows (GUI thread only).
+struct Shared {
+    std::weak_ptr<Frame> frame;  // tells a live frame from a new one made at a freed one's address
+    const Frame* key;
+    int w, h;
+    double angle;
+    bool mirror;
+    std::weak_ptr<const QImage> image;
+};
+
+std::vector<Shared>& registry() {
+    static std::vector<Shared> shared;
+    return shared;
 }
 
-void SpriteCache::removeUser() {
-    --users_;
-    trim(0);
+std::shared_ptr<const QImage> sharedPicture(const FramePtr& frame, const QImage& pixels, int w,
+                                            int h, bool mirror, double angle) {
+    auto& all = registry();
+    std::erase_if(all, [](const Shared& s) { return s.image.expired() || s.frame.expired(); });
+    for (const Shared& s : all)
+        if (s.key == frame.get() && s.w == w && s.h == h && s.angle == angle && s.mirror == mirror)
+            if (auto image = s.image.lock()) return image;
+    QImage made = preparedSprite(pixels, w, h, mirror, angle);
+    // Other angles are drawn transformed each time; a throw's spin would fill the list.
+    if (made.isNull()) return nullptr;
+    auto image = std::make_shared<const QImage>(std::move(made));
+    all.push_back({frame, frame.get(), w, h, angle, mirror, image});
+    return image;
 }
 
-void SpriteCache::trim(std::size_t room) {
-    // Gone frames first: their pictures can never be asked for again.
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->frame.expired()) {
-            bytes_ -= static_cast<std::size_t>(it->image.sizeInBytes());
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    while (!entries_.empty() && bytes_ + room > budget()) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                       [](const Entry& a, const Entry& b) { return a.used < b.used; });
-        bytes_ -= static_cast<std::size_t>(oldest->image.sizeInBytes());
-        entries_.erase(oldest);
-    }
+}  // namespace
+
+std::size_t SpriteCache::sharedPictures() {
+    auto& all = registry();
+    std::erase_if(all, [](const Shared& s) { return s.image.expired(); });
+    return all.size();
 }
 
 const QImage* SpriteCache::get(const FramePtr& frame, const QImage& pixels, int w, int h,
                                bool mirror, double angle) {
     if (!frame) return nullptr;
-    for (Entry& e : entries_) {
-        // The weak pointer tells a live frame from a new one made at a freed one's address.
-        if (e.key == frame.get() && e.w == w && e.h == h && e.angle == angle && e.mirror == mirror &&
-            !e.frame.expired()) {
-            e.used = ++useCount_;
-            return &e.image;
+    for (Ready& r : ready_) {
+        if (r.frame == frame.get() && r.w == w && r.h == h && r.angle == angle && r.mirror == mirror &&
+            !r.alive.expired()) {
+            r.used = ++useCount_;
+            return r.image.get();
         }
     }
-    QImage image = preparedSprite(pixels, w, h, mirror, angle);
-    // Other angles are drawn transformed each time; a throw's spin would fill the list.
-    if (image.isNull()) return nullptr;
-    const auto size = static_cast<std::size_t>(image.sizeInBytes());
-    trim(size);
-    entries_.push_back({frame, frame.get(), w, h, angle, mirror, std::move(image), ++useCount_});
-    bytes_ += size;
-    return &entries_.back().image;
-}
-
-SpriteCache& sharedSprites() {
-    static SpriteCache cache;
-    return cache;
+    auto image = sharedPicture(frame, pixels, w, h, mirror, angle);
+    if (!image) return nullptr;
+    if (ready_.size() >= KEEP) {
+        auto oldest = std::min_element(ready_.begin(), ready_.end(),
+                                       [](const Ready& a, const Ready& b) { return a.used < b.used; });
+        ready_.erase(oldest);
+    }
+    ready_.push_back({frame, frame.get(), w, h, angle, mirror, std::move(image), ++useCount_});
+    return ready_.back().image.get();
 }
 
 }  // namespace trundle

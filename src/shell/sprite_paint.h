@@ -24,43 +24,34 @@ QImage preparedSprite(const QImage& frame, int w, int h, bool mirror, double ang
 void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& frame,
                  const QImage* prepared);
 
-// Prepared sprites shared by every pet window: pets of one character show the same frames, so
-// one copy serves them all. Entries whose frame is gone go first, then the least recently used
-// once the budget is spent; the budget grows with the pets that use the cache, so each has about
-// an animation cycle in both directions of its own at the usual sizes.
+// One pet window's prepared sprites: the last few it showed, so a repaint is a plain copy. A
+// picture is shared with every other window that keeps the same frame the same way (pets of one
+// character show the same frames), and freed when the last of them lets it go. Memory then
+// follows what the pets show now, not every pose shown since the start.
 class SpriteCache {
   public:
-    static constexpr std::size_t BYTES_PER_USER = 512 * 1024;
-    static constexpr std::size_t MIN_BYTES = 4 * 1024 * 1024;
+    // About an animation cycle in both directions.
+    static constexpr std::size_t KEEP = 24;
 
     // `pixels` shows `frame`'s pixels. The image stays valid until the next call.
     const QImage* get(const FramePtr& frame, const QImage& pixels, int w, int h, bool mirror,
                       double angle);
-    void addUser() { ++users_; }
-    void removeUser();
-    std::size_t bytes() const { return bytes_; }
-    std::size_t entries() const { return entries_.size(); }
-    std::size_t budget() const;
+    std::size_t kept() const { return ready_.size(); }
+    // Pictures alive across every window, for tests and measured runs.
+    static std::size_t sharedPictures();
 
   private:
-    struct Entry {
-        std::weak_ptr<Frame> frame;
-        const Frame* key;
+    struct Ready {
+        std::weak_ptr<Frame> alive;
+        const Frame* frame;
         int w, h;
         double angle;
         bool mirror;
-        QImage image;
+        std::shared_ptr<const QImage> image;
         std::uint64_t used;
     };
-    void trim(std::size_t room);
-
-    std::vector<Entry> entries_;
+    std::vector<Ready> ready_;
     std::uint64_t useCount_ = 0;
-    std::size_t bytes_ = 0;
-    int users_ = 0;
 };
-
-// The one cache the pet windows share (GUI thread only).
-SpriteCache& sharedSprites();
 
 }  // namespace trundle

@@ -124,44 +124,43 @@ QImage pixelsOf(const FramePtr& f) {
     return QImage(f->rgba.data(), f->w, f->h, f->w * 4, QImage::Format_RGBA8888);
 }
 
-TEST(SpriteCache, PetsShareOnePictureAndTheBudgetHolds) {
-    SpriteCache cache;
-    cache.addUser();
-    cache.addUser();
+TEST(SpriteCache, PetsSharePicturesAndFreeThemWhenNoneKeepsThem) {
     FramePtr walk = solidFrame(8, 8);
-    // Two pets showing the same frame the same way share one prepared picture; another way
-    // (mirrored, turned, other size) is a picture of its own; angles that are not quarter
-    // turns are drawn transformed and kept nowhere.
-    const QImage* a = cache.get(walk, pixelsOf(walk), 64, 64, false, 0);
-    ASSERT_NE(a, nullptr);
-    const qint64 one = a->sizeInBytes();
-    EXPECT_EQ(cache.get(walk, pixelsOf(walk), 64, 64, false, 0), a);
-    EXPECT_EQ(cache.entries(), 1u);
-    EXPECT_NE(cache.get(walk, pixelsOf(walk), 64, 64, true, 0), nullptr);
-    EXPECT_NE(cache.get(walk, pixelsOf(walk), 64, 64, false, 90), nullptr);
-    EXPECT_NE(cache.get(walk, pixelsOf(walk), 32, 32, false, 0), nullptr);
-    EXPECT_EQ(cache.get(walk, pixelsOf(walk), 64, 64, false, 33), nullptr);
-    EXPECT_EQ(cache.entries(), 4u);
+    {
+        SpriteCache one, two;
+        // Two pets showing the same frame the same way share one prepared picture; another way
+        // (mirrored, turned, other size) is a picture of its own; angles that are not quarter
+        // turns are drawn transformed and kept nowhere.
+        const QImage* a = one.get(walk, pixelsOf(walk), 64, 64, false, 0);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->size(), QSize(64, 64));
+        EXPECT_EQ(two.get(walk, pixelsOf(walk), 64, 64, false, 0), a);
+        EXPECT_EQ(SpriteCache::sharedPictures(), 1u);
+        EXPECT_NE(two.get(walk, pixelsOf(walk), 64, 64, true, 0), a);
+        EXPECT_NE(two.get(walk, pixelsOf(walk), 64, 64, false, 90), nullptr);
+        EXPECT_NE(two.get(walk, pixelsOf(walk), 32, 32, false, 0), nullptr);
+        EXPECT_EQ(two.get(walk, pixelsOf(walk), 64, 64, false, 33), nullptr);
+        EXPECT_EQ(SpriteCache::sharedPictures(), 4u);
+        EXPECT_EQ(two.kept(), 4u);
 
-    // Far more poses than the budget holds: it is never exceeded, and the pose just used stays.
-    std::vector<FramePtr> poses;
-    for (int i = 0; i < 400; ++i) {
-        poses.push_back(solidFrame(8, 8));
-        cache.get(poses.back(), pixelsOf(poses.back()), 64, 64, false, 0);
-        cache.get(walk, pixelsOf(walk), 64, 64, false, 0);
-        ASSERT_LE(cache.bytes(), cache.budget());
+        // A pet that shows many poses keeps only its last few; what nobody keeps is freed.
+        std::vector<FramePtr> poses;
+        for (int i = 0; i < 100; ++i) {
+            poses.push_back(solidFrame(8, 8));
+            two.get(poses.back(), pixelsOf(poses.back()), 64, 64, false, 0);
+        }
+        EXPECT_EQ(two.kept(), SpriteCache::KEEP);
+        EXPECT_EQ(SpriteCache::sharedPictures(), SpriteCache::KEEP + 1);  // + the first pet's
+        EXPECT_EQ(one.get(walk, pixelsOf(walk), 64, 64, false, 0), a);  // still its own
+
+        // A frame made again (a character reloaded) gets a picture of its own.
+        FramePtr again = solidFrame(8, 8);
+        again->rgba.assign(again->rgba.size(), 0);
+        const QImage* blank = one.get(again, pixelsOf(again), 64, 64, false, 0);
+        ASSERT_NE(blank, nullptr);
+        EXPECT_EQ(blank->pixelColor(1, 1).alpha(), 0);
     }
-    EXPECT_EQ(cache.budget(), SpriteCache::MIN_BYTES);
-    const std::size_t full = cache.entries();
-    EXPECT_EQ(full, cache.budget() / std::size_t(one));
-    cache.get(walk, pixelsOf(walk), 64, 64, false, 0);
-    EXPECT_EQ(cache.entries(), full);  // found, not made again
-
-    // Frames that are gone (a character reloaded) leave with the next change.
-    poses.clear();
-    cache.removeUser();
-    EXPECT_EQ(cache.entries(), 1u);
-    EXPECT_EQ(cache.bytes(), std::size_t(one));
+    EXPECT_EQ(SpriteCache::sharedPictures(), 0u);
 }
 
 }  // namespace
