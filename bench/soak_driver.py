@@ -58,6 +58,7 @@ class Soak:
         self.proc = subprocess.Popen([args.exe], env=self.env, stdout=self.stderr, stderr=self.stderr)
         self.clients = []  # (process, window id)
         self.split = False
+        self.warming = False
         self.counts = {}
         self.samples = []  # (seconds, VmRSS kB, VmHWM kB, pets shown)
         self.heap = []  # (seconds, live heap kB), twice a second, under the sanitizer only
@@ -249,7 +250,10 @@ class Soak:
         self.counts["second start exits"] = self.counts.get("second start exits", []) + [code]
         panel = self.wait_visible(PANEL, timeout=20)
         if panel:
-            time.sleep(self.rng.uniform(0.5, 3))
+            hold = self.rng.uniform(0.5, 3)
+            # The warm-up's open stays for the longest hold, so that a whole panel, every card
+            # and picture made, is in the first minute's figure.
+            time.sleep(3 if self.warming else hold)
             sh("wmctrl", "-i", "-c", panel[0], check=False)
 
     # --- the run --------------------------------------------------------------------------------
@@ -294,12 +298,14 @@ class Soak:
         # Each kind of action once before the clock starts: what a first use allocates for good
         # (the panel's fonts and styles, the menu window, a split monitor) is then part of the
         # first minute's figure, and growth after it is memory kept per action.
+        self.warming = True
         for fn, arg, _ in actions:
             try:
                 fn() if arg is None else fn(arg)
             except (subprocess.SubprocessError, OSError, ValueError) as e:
                 print(f"driver: warm-up {fn.__name__}: {e}", flush=True)
             time.sleep(0.3)
+        self.warming = False
         if self.split:
             self.monitors()
         started = self.started = time.monotonic()
