@@ -62,7 +62,7 @@ export UBSAN_OPTIONS="log_path=$out/sanitizer:print_stacktrace=1:halt_on_error=1
 # Under ASan the program's live heap is sampled by a small preloaded library, which must come
 # after the sanitizer's runtime.
 preload=""
-asan=$(ldd "$exe" | awk '/libasan\.so/ {print $3}')
+asan=$( (ldd "$exe" 2>/dev/null || true) | awk '/libasan\.so/ {print $3}')
 if [ -n "$asan" ]; then
     cc -O2 -shared -fPIC -o "$out/asan_heap_stats.so" "$root/bench/asan_heap_stats.c" -lpthread
     preload="$asan $out/asan_heap_stats.so"
