@@ -2,10 +2,9 @@
 # Soak run: the real executable built with ASan + UBSan, 20 pets on Xvfb with openbox, xcompmgr
 # and a tray (trayer), driven at random for 10 minutes by bench/soak_driver.py from a seed it
 # prints, after one warm-up round of every kind of action. Passes when the program is alive at
-# the end, no sanitizer reported anything, its memory grew by under 5 % after the first minute
-# and its log holds only expected lines. The memory is the peak of the live heap under the
-# sanitizer (whose own bookkeeping is in the RSS too), the peak RSS in a normal build; the
-# peak RSS is printed either way.
+# the end, no sanitizer reported anything, its peak RSS grew by under 5 % after the first
+# minute and its log holds only expected lines. Under the sanitizer, whose own bookkeeping is in
+# the RSS too, it also prints the program's live heap.
 #   bench/soak.sh [--minutes N] [--seed S] [--pets N] [--no-build] [--exe PATH] [--out DIR]
 # (--exe runs another build of the program, e.g. to try the driver; it implies --no-build)
 # Not part of CI: it takes the whole run time and a sanitizer build of the program.

@@ -375,8 +375,17 @@ class Soak:
             print(f"peak rose at {t:.1f} s: {before / 1024:.1f} -> {after / 1024:.1f} MiB after {', '.join(recent) or 'nothing'}")
         print(f"peak RSS at 1 min {base / 1024:.1f} MiB, at the end {peak / 1024:.1f} MiB: growth {growth:.2f} %")
         if self.heap_stats:
+            # The program's own memory under the sanitizer, whose bookkeeping is in the RSS too.
+            # Peaks come with panel opens on top of what the pets hold at that moment; the
+            # median of a minute shows whether what stays grows.
+            def median(values):
+                values = sorted(values)
+                return values[len(values) // 2] if values else 0
+            first = median([kb for t, kb in self.heap if 0 <= t <= 60])
+            last = median([kb for t, kb in self.heap if t >= self.heap[-1][0] - 60]) if self.heap else 0
             print(f"live heap (sampled twice a second): peak in the first minute {heap_base / 1024:.1f} MiB, "
-                  f"over the run {heap_peak / 1024:.1f} MiB: growth {heap_growth:.2f} %")
+                  f"over the run {heap_peak / 1024:.1f} MiB ({heap_growth:+.2f} %); median of the first "
+                  f"minute {first / 1024:.1f} MiB, of the last {last / 1024:.1f} MiB")
         print(f"log lines: {len(log)}, unexpected: {len(unexpected)}")
         for line in unexpected[:20]:
             print("  " + line)
@@ -386,13 +395,7 @@ class Soak:
                   "pets on screen at the end": pets_end >= self.args.pets - 2,
                   "no sanitizer report": not reports,
                   "only expected log lines": not unexpected}
-        # Under the sanitizer the RSS holds its bookkeeping too (a stack trace per allocation
-        # site, quarantined blocks, its allocator's regions), which grows with the variety of
-        # call paths; the program's own memory is its live heap. A normal build is judged on RSS.
-        if self.heap_stats:
-            checks["live heap peak growth under 5 %"] = heap_base > 0 and heap_growth < 5
-        else:
-            checks["peak RSS growth under 5 %"] = base > 0 and growth < 5
+        checks["peak RSS growth under 5 %"] = base > 0 and growth < 5
         for what, ok in checks.items():
             print(f"{'PASS' if ok else 'FAIL'}: {what}")
         return 0 if all(checks.values()) else 1
