@@ -7,6 +7,7 @@
 # the RSS too, it also prints the program's live heap.
 #   bench/soak.sh [--minutes N] [--seed S] [--pets N] [--no-build] [--exe PATH] [--out DIR]
 # (--exe runs another build of the program, e.g. to try the driver; it implies --no-build)
+# SOAK_ASAN_OPTIONS adds to the sanitizer's options, e.g. malloc_context_size=8.
 # Not part of CI: it takes the whole run time and a sanitizer build of the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,7 +57,7 @@ tray=$!
 # Sanitizer reports go to files of their own: any such file fails the run. ASan's quarantine
 # is kept small and its allocator hands free pages back every second, so that the RSS figures
 # follow the program's own memory, not freed blocks the sanitizer holds.
-export ASAN_OPTIONS="log_path=$out/sanitizer:detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000:abort_on_error=1"
+export ASAN_OPTIONS="log_path=$out/sanitizer:detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000:abort_on_error=1${SOAK_ASAN_OPTIONS:+:$SOAK_ASAN_OPTIONS}"
 export UBSAN_OPTIONS="log_path=$out/sanitizer:print_stacktrace=1:halt_on_error=1"
 # Under ASan the program's live heap is sampled by a small preloaded library, which must come
 # after the sanitizer's runtime.
