@@ -118,7 +118,7 @@ QImage PetView::imageOf(const FramePtr& frame) {
 const QImage* PetView::readyImage(const DrawCommand& cmd) {
     // Scaled, mirrored and turned once for every pet showing the frame, so a repaint is a copy.
     return sprites_.get(cmd.frame, imageOf(cmd.frame), cmd.dest.w, cmd.dest.h, cmd.mirror,
-                               cmd.angle);
+                        cmd.angle);
 }
 
 void PetView::paint(QPainter& p) {

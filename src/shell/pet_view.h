@@ -9,9 +9,7 @@
 #include <QFont>
 #include <QImage>
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 class QObject;
 

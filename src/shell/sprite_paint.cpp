@@ -42,11 +42,7 @@ namespace {
 
 // Every prepared picture some window keeps, by what it shows (GUI thread only).
 struct Shared {
-    std::weak_ptr<Frame> frame;  // tells a live frame from a new one made at a freed one's address
-    const Frame* key;
-    int w, h;
-    double angle;
-    bool mirror;
+    SpriteCache::Key key;
     std::weak_ptr<const QImage> image;
 };
 
@@ -55,18 +51,17 @@ std::vector<Shared>& registry() {
     return shared;
 }
 
-std::shared_ptr<const QImage> sharedPicture(const FramePtr& frame, const QImage& pixels, int w,
-                                            int h, bool mirror, double angle) {
+std::shared_ptr<const QImage> sharedPicture(const SpriteCache::Key& key, const QImage& pixels) {
     auto& all = registry();
-    std::erase_if(all, [](const Shared& s) { return s.image.expired() || s.frame.expired(); });
+    std::erase_if(all, [](const Shared& s) { return s.image.expired() || s.key.alive.expired(); });
     for (const Shared& s : all)
-        if (s.key == frame.get() && s.w == w && s.h == h && s.angle == angle && s.mirror == mirror)
+        if (s.key.shows(key))
             if (auto image = s.image.lock()) return image;
-    QImage made = preparedSprite(pixels, w, h, mirror, angle);
+    QImage made = preparedSprite(pixels, key.w, key.h, key.mirror, key.angle);
     // Other angles are drawn transformed each time; a throw's spin would fill the list.
     if (made.isNull()) return nullptr;
     auto image = std::make_shared<const QImage>(std::move(made));
-    all.push_back({frame, frame.get(), w, h, angle, mirror, image});
+    all.push_back({key, image});
     return image;
 }
 
@@ -81,21 +76,21 @@ std::size_t SpriteCache::sharedPictures() {
 const QImage* SpriteCache::get(const FramePtr& frame, const QImage& pixels, int w, int h,
                                bool mirror, double angle) {
     if (!frame) return nullptr;
+    const Key key{frame, frame.get(), w, h, angle, mirror};
     for (Ready& r : ready_) {
-        if (r.frame == frame.get() && r.w == w && r.h == h && r.angle == angle && r.mirror == mirror &&
-            !r.alive.expired()) {
+        if (r.key.shows(key)) {
             r.used = ++useCount_;
             return r.image.get();
         }
     }
-    auto image = sharedPicture(frame, pixels, w, h, mirror, angle);
+    auto image = sharedPicture(key, pixels);
     if (!image) return nullptr;
     if (ready_.size() >= KEEP) {
         auto oldest = std::min_element(ready_.begin(), ready_.end(),
                                        [](const Ready& a, const Ready& b) { return a.used < b.used; });
         ready_.erase(oldest);
     }
-    ready_.push_back({frame, frame.get(), w, h, angle, mirror, std::move(image), ++useCount_});
+    ready_.push_back({key, std::move(image), ++useCount_});
     return ready_.back().image.get();
 }
 

@@ -40,13 +40,23 @@ class SpriteCache {
     // Pictures alive across every window, for tests and measured runs.
     static std::size_t sharedPictures();
 
-  private:
-    struct Ready {
+    // What a prepared picture shows. The weak pointer tells a live frame from a new one made at
+    // a freed one's address.
+    struct Key {
         std::weak_ptr<Frame> alive;
         const Frame* frame;
         int w, h;
         double angle;
         bool mirror;
+        bool shows(const Key& other) const {
+            return frame == other.frame && w == other.w && h == other.h && angle == other.angle &&
+                   mirror == other.mirror && !alive.expired();
+        }
+    };
+
+  private:
+    struct Ready {
+        Key key;
         std::shared_ptr<const QImage> image;
         std::uint64_t used;
     };

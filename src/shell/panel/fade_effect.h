@@ -13,7 +13,6 @@ class FadeEffect final : public QGraphicsEffect {
   public:
     explicit FadeEffect(QWidget* target);
     void setOpacity(double opacity);
-    double opacity() const { return opacity_; }
 
   protected:
     void draw(QPainter* painter) override;
