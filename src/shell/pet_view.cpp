@@ -99,6 +99,8 @@ void PetView::onFrame() {
         shown_ = now;
         if (bubbleChanged) {
             window_.update();
+        } else if (!b.visible && showKept(cmd)) {
+            // Copied by the window system from its own copy of the picture.
         } else {
             // Only the sprite changed: repaint its square, not the whole padded window.
             double dpr = window_.devicePixelRatioF();
@@ -115,7 +117,15 @@ QImage PetView::imageOf(const FramePtr& frame) {
     return QImage(frame->rgba.data(), frame->w, frame->h, frame->w * 4, QImage::Format_RGBA8888);
 }
 
-const QImage* PetView::readyImage(const DrawCommand& cmd) {
+bool PetView::showKept(const DrawCommand& cmd) {
+    if (cmd.opacity != 1) return false;
+    const PreparedSprite* ready = readyImage(cmd);
+    if (!ready || ready->image.size() != QSize(cmd.dest.w, cmd.dest.h)) return false;
+    const platform::WindowPicture* kept = ready->inWindowSystem();
+    return kept && window_.showKept(*kept, {cmd.dest.x, cmd.dest.y});
+}
+
+const PreparedSprite* PetView::readyImage(const DrawCommand& cmd) {
     // Scaled, mirrored and turned once for every pet showing the frame, so a repaint is a copy.
     return sprites_.get(cmd.frame, imageOf(cmd.frame), cmd.dest.w, cmd.dest.h, cmd.mirror,
                         cmd.angle);
@@ -123,8 +133,11 @@ const QImage* PetView::readyImage(const DrawCommand& cmd) {
 
 void PetView::paint(QPainter& p) {
     DrawCommand cmd = role_.drawing();
-    if (cmd.frame)
-        paintSprite(p, window_.devicePixelRatioF(), cmd, imageOf(cmd.frame), readyImage(cmd));
+    if (cmd.frame) {
+        const PreparedSprite* ready = readyImage(cmd);
+        paintSprite(p, window_.devicePixelRatioF(), cmd, imageOf(cmd.frame),
+                    ready ? &ready->image : nullptr);
+    }
     if (role_.bubble().visible) paintBubble(p);
 }
 

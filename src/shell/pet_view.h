@@ -1,5 +1,6 @@
 // The Qt side of a pet window: drives the pet's frame loop, forwards the pointer and paints
-// the sprite and the speech bubble, repainting only when something shown changed.
+// the sprite and the speech bubble, repainting only when something shown changed. A sprite
+// that is all that changed is copied from the window system's own copy where it keeps one.
 #pragma once
 
 #include "pet/pet_role.h"
@@ -29,7 +30,9 @@ class PetView {
     void paint(QPainter& p);
     void paintBubble(QPainter& p);
     static QImage imageOf(const FramePtr& frame);
-    const QImage* readyImage(const DrawCommand& cmd);
+    const PreparedSprite* readyImage(const DrawCommand& cmd);
+    // Shows the sprite without painting where the window system keeps its picture.
+    bool showKept(const DrawCommand& cmd);
 
     struct Shown {
         const Frame* frame = nullptr;

@@ -69,6 +69,7 @@ RoleWindow::RoleWindow(const std::string& label, const WindowOptions& options)
     if (!unmanaged_ && platform::selfStackedWindows())
         platform::noteOwnWindow(static_cast<std::uintptr_t>(winId()));
     physical_ = physicalRect(QWidget::geometry(), screen());
+    if (QWindow* w = windowHandle()) w->installEventFilter(this);
 
     env_.label = label;
     env_.clock = &clock_;
@@ -82,6 +83,7 @@ RoleWindow::~RoleWindow() {
     role_.reset();
     platform::forgetDirectMoves(static_cast<std::uintptr_t>(winId()));
     platform::forgetWindow(static_cast<std::uintptr_t>(winId()));
+    platform::forgetPictureWindow(static_cast<std::uintptr_t>(winId()));
 }
 
 double RoleWindow::dpr() const {
@@ -192,9 +194,31 @@ void RoleWindow::setNativeArea(std::optional<RectI> area) {
 }
 
 void RoleWindow::repaintArea(const QRectF& logical) {
+    // Qt's copy of the window is behind what was shown without painting: a partial paint would
+    // flush old pixels around the new ones.
+    if (behind_) return update();
     if (!area_) return update(logical.toAlignedRect());
     double ratio = dpr();
     update(logical.translated(-area_->x / ratio, -area_->y / ratio).toAlignedRect());
+}
+
+bool RoleWindow::showKept(const platform::WindowPicture& picture, PointI at) {
+    if (!painted_ || !QWidget::isVisible()) return false;
+    PointI origin = area_ ? PointI{area_->x, area_->y} : PointI{0, 0};
+    int x = at.x - origin.x, y = at.y - origin.y;
+    QSize native = size() * devicePixelRatioF();
+    if (x < 0 || y < 0 || x + picture.width() > native.width() ||
+        y + picture.height() > native.height())
+        return false;
+    if (!platform::showPicture(static_cast<std::uintptr_t>(winId()), picture, x, y)) return false;
+    behind_ = true;
+    return true;
+}
+
+bool RoleWindow::eventFilter(QObject* watched, QEvent* e) {
+    // An exposure flushes what Qt keeps unless something is left to paint: make it repaint.
+    if (behind_ && e->type() == QEvent::Expose && watched == windowHandle()) update();
+    return false;
 }
 
 void RoleWindow::show() {
@@ -258,6 +282,7 @@ std::optional<MonitorInfo> RoleWindow::currentMonitor() const {
 void RoleWindow::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     paintRegion_ = e->region();
+    if ((QRegion(rect()) - paintRegion_).isEmpty()) behind_ = false;
     if (testAttribute(Qt::WA_TranslucentBackground)) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         // Rect by rect: one fill over a region of many small rects (the panel's stars) is

@@ -4,6 +4,7 @@
 
 #include "core/role.h"
 #include "core/window.h"
+#include "platform/window_pictures.h"
 #include "shell/qt_loop.h"
 
 #include <QRegion>
@@ -51,6 +52,12 @@ class RoleWindow : public QWidget, public Window {
     // coordinates.
     void setNativeArea(std::optional<RectI> area);
     void repaintArea(const QRectF& logical);
+    // Shows a picture the window system keeps, its top-left at `at` (whole-window physical
+    // pixels), without painting: no pixels sent, no wait for the server. False where that
+    // cannot be done now (not shown or not painted yet, outside the native area, no such path
+    // here): repaint then. What Qt keeps of the window is then behind, so its next paint or
+    // exposure repaints it whole.
+    bool showKept(const platform::WindowPicture& picture, PointI at);
 
     RoleEnv& env() { return env_; }
     void setRole(std::unique_ptr<Role> role) { role_ = std::move(role); }
@@ -68,6 +75,7 @@ class RoleWindow : public QWidget, public Window {
     std::function<void(int key)> keyPressed;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -95,6 +103,7 @@ class RoleWindow : public QWidget, public Window {
     std::optional<RectI> area_;
     QRegion paintRegion_;
     bool painted_ = false;
+    bool behind_ = false;  // shown without painting since Qt's last whole paint
     std::vector<std::function<void()>> afterPaint_;
     QPoint placedAt_{INT_MIN, INT_MIN};  // Qt's position and size as this window last set them
     QSize placedSize_;

@@ -38,12 +38,22 @@ void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& 
     p.restore();
 }
 
+const platform::WindowPicture* PreparedSprite::inWindowSystem() const {
+    if (!keepTried) {
+        keepTried = true;
+        if (image.format() != QImage::Format_ARGB32_Premultiplied) return nullptr;
+        kept = platform::keepPicture(image.constBits(), image.width(), image.height(),
+                                     static_cast<int>(image.bytesPerLine()));
+    }
+    return kept.get();
+}
+
 namespace {
 
 // Every prepared picture some window keeps, by what it shows (GUI thread only).
 struct Shared {
     SpriteCache::Key key;
-    std::weak_ptr<const QImage> image;
+    std::weak_ptr<const PreparedSprite> image;
 };
 
 std::vector<Shared>& registry() {
@@ -51,7 +61,7 @@ std::vector<Shared>& registry() {
     return shared;
 }
 
-std::shared_ptr<const QImage> sharedPicture(const SpriteCache::Key& key, const QImage& pixels) {
+std::shared_ptr<const PreparedSprite> sharedPicture(const SpriteCache::Key& key, const QImage& pixels) {
     auto& all = registry();
     std::erase_if(all, [](const Shared& s) { return s.image.expired() || s.key.alive.expired(); });
     for (const Shared& s : all)
@@ -60,7 +70,7 @@ std::shared_ptr<const QImage> sharedPicture(const SpriteCache::Key& key, const Q
     QImage made = preparedSprite(pixels, key.w, key.h, key.mirror, key.angle);
     // Other angles are drawn transformed each time; a throw's spin would fill the list.
     if (made.isNull()) return nullptr;
-    auto image = std::make_shared<const QImage>(std::move(made));
+    auto image = std::make_shared<const PreparedSprite>(PreparedSprite{std::move(made), {}, false});
     all.push_back({key, image});
     return image;
 }
@@ -73,7 +83,7 @@ std::size_t SpriteCache::sharedPictures() {
     return all.size();
 }
 
-const QImage* SpriteCache::get(const FramePtr& frame, const QImage& pixels, int w, int h,
+const PreparedSprite* SpriteCache::get(const FramePtr& frame, const QImage& pixels, int w, int h,
                                bool mirror, double angle) {
     if (!frame) return nullptr;
     const Key key{frame, frame.get(), w, h, angle, mirror};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pet/drawing.h"
+#include "platform/window_pictures.h"
 
 #include <QImage>
 
@@ -24,6 +25,17 @@ QImage preparedSprite(const QImage& frame, int w, int h, bool mirror, double ang
 void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& frame,
                  const QImage* prepared);
 
+// A prepared picture, and its copy kept by the window system once a window has shown it
+// without painting.
+struct PreparedSprite {
+    QImage image;
+    mutable std::unique_ptr<platform::WindowPicture> kept;
+    mutable bool keepTried = false;
+
+    // The window system's copy, made on first use; null where there is none.
+    const platform::WindowPicture* inWindowSystem() const;
+};
+
 // One pet window's prepared sprites: the last few it showed, so a repaint is a plain copy. A
 // picture is shared with every other window that keeps the same frame the same way (pets of one
 // character show the same frames), and freed when the last of them lets it go. Memory then
@@ -34,7 +46,7 @@ class SpriteCache {
     static constexpr std::size_t KEEP = 24;
 
     // `pixels` shows `frame`'s pixels. The image stays valid until the next call.
-    const QImage* get(const FramePtr& frame, const QImage& pixels, int w, int h, bool mirror,
+    const PreparedSprite* get(const FramePtr& frame, const QImage& pixels, int w, int h, bool mirror,
                       double angle);
     std::size_t kept() const { return ready_.size(); }
     // Pictures alive across every window, for tests and measured runs.
@@ -57,7 +69,7 @@ class SpriteCache {
   private:
     struct Ready {
         Key key;
-        std::shared_ptr<const QImage> image;
+        std::shared_ptr<const PreparedSprite> image;
         std::uint64_t used;
     };
     std::vector<Ready> ready_;

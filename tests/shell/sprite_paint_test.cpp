@@ -131,9 +131,9 @@ TEST(SpriteCache, PetsSharePicturesAndFreeThemWhenNoneKeepsThem) {
         // Two pets showing the same frame the same way share one prepared picture; another way
         // (mirrored, turned, other size) is a picture of its own; angles that are not quarter
         // turns are drawn transformed and kept nowhere.
-        const QImage* a = one.get(walk, pixelsOf(walk), 64, 64, false, 0);
+        const PreparedSprite* a = one.get(walk, pixelsOf(walk), 64, 64, false, 0);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->size(), QSize(64, 64));
+        EXPECT_EQ(a->image.size(), QSize(64, 64));
         EXPECT_EQ(two.get(walk, pixelsOf(walk), 64, 64, false, 0), a);
         EXPECT_EQ(SpriteCache::sharedPictures(), 1u);
         EXPECT_NE(two.get(walk, pixelsOf(walk), 64, 64, true, 0), a);
@@ -156,9 +156,9 @@ TEST(SpriteCache, PetsSharePicturesAndFreeThemWhenNoneKeepsThem) {
         // A frame made again (a character reloaded) gets a picture of its own.
         FramePtr again = solidFrame(8, 8);
         again->rgba.assign(again->rgba.size(), 0);
-        const QImage* blank = one.get(again, pixelsOf(again), 64, 64, false, 0);
+        const PreparedSprite* blank = one.get(again, pixelsOf(again), 64, 64, false, 0);
         ASSERT_NE(blank, nullptr);
-        EXPECT_EQ(blank->pixelColor(1, 1).alpha(), 0);
+        EXPECT_EQ(blank->image.pixelColor(1, 1).alpha(), 0);
     }
     EXPECT_EQ(SpriteCache::sharedPictures(), 0u);
 }

@@ -1,9 +1,9 @@
 #include "platform/window_effects.h"
-
-#include <QGuiApplication>
+#include "platform/x11/qt_connection.h"
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace trundle::platform {
@@ -11,11 +11,6 @@ namespace trundle::platform {
 namespace {
 
 constexpr const char* BLUR_ATOM = "_KDE_NET_WM_BLUR_BEHIND_REGION";
-
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t blurAtom(xcb_connection_t* c) {
     auto cookie = xcb_intern_atom(c, 1, std::strlen(BLUR_ATOM), BLUR_ATOM);  // only if it exists

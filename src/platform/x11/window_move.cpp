@@ -1,4 +1,5 @@
 #include "platform/window_move.h"
+#include "platform/x11/qt_connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -13,11 +14,6 @@
 namespace trundle::platform {
 
 namespace {
-
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 struct Asked {
     int x, y, w, h;
@@ -64,14 +60,13 @@ bool moveWindowDirect(std::uintptr_t window, int x, int y, int w, int h) {
     static xcb_connection_t* connection = qtConnection();
     if (!connection || !window) return false;
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
-    // No flush: Qt flushes its connection before the event loop sleeps, so one tick's moves
-    // leave in one write.
     xcb_configure_window(connection, static_cast<xcb_window_t>(window),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     auto& asked = filter()->pending[static_cast<xcb_window_t>(window)];
     // Echoes that never come (a window manager that merges them) must not pile up.
     if (asked.size() >= 64) asked.pop_front();
     asked.push_back({x, y, w, h});
+    flushSoon();  // one write for the turn's moves
     return true;
 }
 

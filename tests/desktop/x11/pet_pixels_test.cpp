@@ -1,0 +1,172 @@
+// A pet window on a real X server: the pixels the server holds for it, read back, are the
+// pet's frame, whether painted by Qt or copied from the server's own copy of the picture, and
+// stay the current frame when the server asks the window to redraw itself.
+#include "fake_shell.h"
+#include "pet/state_machine.h"
+#include "platform/window_pictures.h"
+#include "roles/controller.h"
+#include "shell/pet_view.h"
+#include "shell/role_window.h"
+#include "xvfb_session.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace trundle {
+namespace {
+
+using testing::XvfbSession;
+
+constexpr int SIDE = 4;     // frame pixels a side
+constexpr int SHOWN = 40;   // the character's size: a frame pixel is a 10×10 block
+
+// Every pixel its own colour, one clear: placement, scaling, mirroring and alpha all show.
+FramePtr knownFrame() {
+    auto f = std::make_shared<Frame>();
+    f->w = f->h = SIDE;
+    f->rgba.resize(SIDE * SIDE * 4);
+    f->alpha.resize(SIDE * SIDE);
+    for (int i = 0; i < SIDE * SIDE; ++i) {
+        bool clear = i == 3;
+        std::uint8_t* p = &f->rgba[i * 4];
+        p[0] = clear ? 0 : static_cast<std::uint8_t>(40 + 50 * (i % SIDE));
+        p[1] = clear ? 0 : static_cast<std::uint8_t>(30 + 60 * (i / SIDE));
+        p[2] = clear ? 0 : static_cast<std::uint8_t>(200 - 10 * i);
+        p[3] = clear ? 0 : 255;
+        f->alpha[i] = p[3];
+    }
+    f->bbox = BBox{0, 0, SIDE, SIDE};
+    return f;
+}
+
+// The window's own pixels as the server holds them (32-bit, alpha included), as 0xAARRGGBB.
+struct Pixels {
+    std::vector<std::uint32_t> argb;
+    int w = 0, h = 0;
+    std::uint32_t at(int x, int y) const { return argb[std::size_t(y) * w + x]; }
+};
+
+Pixels serverPixels(xcb_connection_t* c, xcb_window_t window, int w, int h) {
+    Pixels out;
+    auto* r = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, w, h, ~0u), nullptr);
+    if (!r) return out;
+    if (r->depth == 32 && xcb_get_image_data_length(r) >= w * h * 4) {
+        out.w = w, out.h = h;
+        out.argb.resize(std::size_t(w) * h);
+        std::memcpy(out.argb.data(), xcb_get_image_data(r), out.argb.size() * 4);
+    }
+    std::free(r);
+    return out;
+}
+
+// Where the frame's pixels differ from what the window shows, heading `dir`; empty when alike.
+std::string mismatch(const Pixels& shot, const Frame& f, int dir) {
+    if (shot.w < SHOWN || shot.h < SHOWN) return "no 40×40 picture of depth 32";
+    int block = SHOWN / SIDE;
+    for (int y = 0; y < SHOWN; ++y)
+        for (int x = 0; x < SHOWN; ++x) {
+            int fx = x / block, fy = y / block;
+            if (dir < 0) fx = SIDE - 1 - fx;  // the art faces right
+            const std::uint8_t* p = &f.rgba[(fy * SIDE + fx) * 4];
+            std::uint32_t want = p[3] == 0 ? 0u
+                                           : (0xffu << 24) | (std::uint32_t(p[0]) << 16) |
+                                                 (std::uint32_t(p[1]) << 8) | p[2];
+            if (shot.at(x, y) != want)
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
+                       std::to_string(shot.at(x, y)) + ", frame pixel (" + std::to_string(fx) +
+                       ", " + std::to_string(fy) + ") is " + std::to_string(want);
+        }
+    return {};
+}
+
+TEST(PetPixels, TheServerHoldsTheCurrentFrameCopiedOrPaintedAndAfterAnExposure) {
+    XvfbSession session;
+    std::string error;
+    ASSERT_TRUE(session.start(error, 640, 480)) << error;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int argc = 1;
+    char arg0[] = "pet_pixels_test";
+    char* argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+
+    fake::World world;
+    FramePtr frame = knownFrame();
+    RoleWindow window("pet-1", petWindowOptions("kit", std::nullopt));
+    RoleEnv env = world.env("pet-1");
+    env.window = &window;
+    PetOptions options;
+    Json doc = Json::parse(R"({"size": 40, "facing": "right",
+        "animations": {"idle": {"frames": ["a.png"], "fps": 1}},
+        "behaviors": {"idle": {"weight": 1}}})");
+    ASSERT_EQ(normalizeCharacter("kit", doc), "");
+    auto character = std::make_shared<Character>(readCharacter(doc));
+    for (Animation& a : character->animations) a.frames.assign(a.files.size(), frame);
+    CharacterPtr shared = character;
+    options.loader = [shared](const std::string&, std::string&) { return shared; };
+    options.playSound = [](const std::string&, double) {};
+    auto role = runCharacter(env, Available{{"kit", "Kit"}}, std::move(options));
+    PetView view(window, *role);
+
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    auto id = static_cast<xcb_window_t>(window.winId());
+
+    // Runs the view's frame loop (the fake clock moves a display frame a turn) until the pet
+    // heads `dir` and the server holds that picture.
+    auto showHeading = [&](int dir) {
+        Pet& p = role->pet();
+        p.stateEndsAt = NEVER;
+        setState(p, "idle");
+        p.dir = dir;
+        return testing::waitUntil(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                world.time.advance(16);
+                DrawCommand cmd = role->drawing();
+                if (!cmd.frame || cmd.mirror != (dir < 0) || !window.isVisible()) return false;
+                xcb_flush(c);
+                return mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, dir).empty();
+            },
+            5000);
+    };
+
+    // The first picture is painted by Qt (the window's first paint).
+    ASSERT_TRUE(showHeading(1)) << mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, 1);
+    ASSERT_EQ(role->drawing().dest.w, SHOWN);
+
+    // Turning round changes only the sprite: the server copies its own copy of the picture.
+    std::uint64_t copiedBefore = platform::picturesShown();
+    ASSERT_TRUE(showHeading(-1)) << mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, -1);
+    EXPECT_GT(platform::picturesShown(), copiedBefore) << "shown without painting";
+
+    // The server asks the window to redraw itself: Qt's own copy still holds the first picture
+    // and must not be what comes back.
+    xcb_expose_event_t expose{};
+    expose.response_type = XCB_EXPOSE;
+    expose.window = id;
+    expose.width = expose.height = SHOWN;
+    xcb_send_event(c, false, id, XCB_EVENT_MASK_EXPOSURE, reinterpret_cast<const char*>(&expose));
+    xcb_flush(c);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing::waitUntil([] { return false; }, 10);
+    }
+    EXPECT_EQ(mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, -1), "");
+
+    // And the next picture after that exposure is copied again, still right.
+    copiedBefore = platform::picturesShown();
+    ASSERT_TRUE(showHeading(1)) << mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, 1);
+    EXPECT_GT(platform::picturesShown(), copiedBefore);
+    xcb_disconnect(c);
+}
+
+}  // namespace
+}  // namespace trundle
