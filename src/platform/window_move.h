@@ -14,6 +14,17 @@ namespace trundle::platform {
 // False when there is no such path here: move it the toolkit's way then.
 bool moveWindowDirect(std::uintptr_t window, int x, int y, int w, int h);
 
+// Requests to the window system made while a batch is open (a frame of every pet: moves, copied
+// pictures) leave together when the last batch closes, in one write. Outside a batch they leave
+// once the current turn of the event loop has run.
+class RequestBatch {
+  public:
+    RequestBatch();
+    ~RequestBatch();
+    RequestBatch(const RequestBatch&) = delete;
+    RequestBatch& operator=(const RequestBatch&) = delete;
+};
+
 // Drops what is remembered of a window's direct moves (before the window goes away or the
 // toolkit places it itself).
 void forgetDirectMoves(std::uintptr_t window);

@@ -1,5 +1,6 @@
 #include "shell/frame_ticker.h"
 
+#include "platform/window_move.h"
 #include "shell/bench_trace.h"
 
 #include <QElapsedTimer>
@@ -65,6 +66,7 @@ void FrameTicker::retime() {
 
 void FrameTicker::tick() {
     benchTrace("pets-frame");
+    platform::RequestBatch batch;  // every window's frame leaves in one write
     double now = static_cast<double>(clock().nsecsElapsed()) / 1e6;
     std::vector<Id> due;
     for (const auto& [id, s] : subs_) due.push_back(id);

@@ -1,5 +1,6 @@
 #include "shell/qt_desktop.h"
 
+#include "platform/pointer.h"
 #include "shell/screen_map.h"
 
 #include <QCursor>
@@ -23,7 +24,8 @@ PointI QtDesktop::cursorPosition() const {
     }();
     qint64 now = clock.elapsed();
     if (now - cursorAt_ >= 8) {
-        cursor_ = toPhysical(QCursor::pos());
+        auto ahead = platform::pointerAhead();
+        cursor_ = ahead ? PointI{ahead->x, ahead->y} : toPhysical(QCursor::pos());
         cursorAt_ = now;
     }
     return cursor_;

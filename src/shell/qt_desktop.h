@@ -7,7 +7,8 @@
 
 namespace trundle {
 
-// Every pet asks for the cursor in its frame; one X round trip per display frame serves all.
+// Every pet asks for the cursor in its frame; one answer per display frame serves all, read
+// from the window system without waiting where it can.
 class QtDesktop : public Desktop {
   public:
     std::vector<MonitorInfo> monitors() const override;

@@ -1,7 +1,11 @@
 #include "platform/x11/qt_connection.h"
 
+#include "platform/window_move.h"
+
 #include <QGuiApplication>
 #include <QMetaObject>
+
+#include <utility>
 
 namespace trundle::platform {
 
@@ -10,15 +14,36 @@ xcb_connection_t* qtConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+namespace {
+int batches = 0;        // request batches open
+bool unflushed = false;  // requests made in them
+bool queued = false;    // a flush posted to the event loop
+
+void flushNow() {
+    if (xcb_connection_t* c = qtConnection()) xcb_flush(c);
+}
+}  // namespace
+
+RequestBatch::RequestBatch() {
+    ++batches;
+}
+
+RequestBatch::~RequestBatch() {
+    if (--batches == 0 && std::exchange(unflushed, false)) flushNow();
+}
+
 void flushSoon() {
-    static bool queued = false;
+    if (batches > 0) {
+        unflushed = true;  // no posted event: it would wake the loop once more
+        return;
+    }
     if (queued || !qGuiApp) return;
     queued = true;
     QMetaObject::invokeMethod(
         qGuiApp,
         [] {
             queued = false;
-            if (xcb_connection_t* c = qtConnection()) xcb_flush(c);
+            flushNow();
         },
         Qt::QueuedConnection);
 }

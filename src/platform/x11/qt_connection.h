@@ -8,9 +8,9 @@ namespace trundle::platform {
 // Null without a Qt application on X11.
 xcb_connection_t* qtConnection();
 
-// Sends what is queued on Qt's connection once the current turn of the event loop has run.
-// Qt's GLib dispatcher flushes only when X events arrive, so requests that cause none (a copy
-// into a window) could wait in the buffer; one flush a turn sends every pet's frame together.
+// Sends what is queued on Qt's connection when the open request batch closes, or else once the
+// current turn of the event loop has run. Qt's GLib dispatcher flushes only when X events
+// arrive, so requests that cause none (a copy into a window) could wait in the buffer.
 void flushSoon();
 
 }  // namespace trundle::platform

@@ -1,8 +1,10 @@
 // A pet window on a real X server: the pixels the server holds for it, read back, are the
 // pet's frame, whether painted by Qt or copied from the server's own copy of the picture, and
-// stay the current frame when the server asks the window to redraw itself.
+// stay the current frame when the server asks the window to redraw itself. And the pointer as
+// the pets read it, asked ahead of time, is never older than a frame.
 #include "fake_shell.h"
 #include "pet/state_machine.h"
+#include "platform/pointer.h"
 #include "platform/window_pictures.h"
 #include "roles/controller.h"
 #include "shell/pet_view.h"
@@ -15,9 +17,11 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace trundle {
 namespace {
@@ -87,16 +91,60 @@ std::string mismatch(const Pixels& shot, const Frame& f, int dir) {
     return {};
 }
 
-TEST(PetPixels, TheServerHoldsTheCurrentFrameCopiedOrPaintedAndAfterAnExposure) {
-    XvfbSession session;
-    std::string error;
-    ASSERT_TRUE(session.start(error, 640, 480)) << error;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int argc = 1;
-    char arg0[] = "pet_pixels_test";
-    char* argv[] = {arg0, nullptr};
-    QApplication app(argc, argv);
+// One X server and one application for every test here.
+struct OnX : ::testing::Test {
+    static inline XvfbSession* session = nullptr;
+    static inline QApplication* app = nullptr;
+    static inline std::string error;
 
+    static void SetUpTestSuite() {
+        session = new XvfbSession();
+        if (!session->start(error, 640, 480)) return;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        static int argc = 1;
+        static char arg0[] = "pet_pixels_test";
+        static char* argv[] = {arg0, nullptr};
+        app = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app;
+        delete session;
+    }
+    void SetUp() override { ASSERT_NE(app, nullptr) << error; }
+};
+
+using PetPixels = OnX;
+using Pointer = OnX;
+
+TEST_F(Pointer, AskedAheadItIsAtMostOneCallBehindAndNeverStale) {
+    auto moveTo = [](int x, int y) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, x, y);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // done
+        xcb_disconnect(c);
+    };
+    auto at = [] {
+        auto p = platform::pointerAhead();
+        QCoreApplication::processEvents();  // the turn ends: the request for the next call leaves
+        return p ? std::pair{p->x, p->y} : std::pair{-1, -1};
+    };
+    moveTo(100, 120);
+    EXPECT_EQ(at(), std::pair(100, 120)) << "the first call asks and waits";
+    // Frame by frame the answer may come from the request sent at the call before, never
+    // from an earlier one.
+    for (auto [x, y] : {std::pair{300, 200}, std::pair{310, 205}, std::pair{0, 479}}) {
+        moveTo(x, y);
+        at();
+        EXPECT_EQ(at(), std::pair(x, y));
+    }
+    // After a pause longer than a frame the answer sent ahead is stale: it asks again.
+    moveTo(50, 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(at(), std::pair(50, 60));
+}
+
+TEST_F(PetPixels, TheServerHoldsTheCurrentFrameCopiedOrPaintedAndAfterAnExposure) {
     fake::World world;
     FramePtr frame = knownFrame();
     RoleWindow window("pet-1", petWindowOptions("kit", std::nullopt));

@@ -1,0 +1,18 @@
+// The pointer's place on the desktop without waiting on the window system at every frame.
+#pragma once
+
+#include <optional>
+
+namespace trundle::platform {
+
+struct PointerAt {
+    int x, y;  // native pixels of the whole desktop
+};
+
+// Answers from a request sent at the previous call, when that one is recent (the pets ask every
+// frame: the answer is then one frame old and has already arrived), and sends the request for
+// the next call. Only when the last request is older, or there is none, does it ask and wait.
+// Nothing where there is no such path here: ask the toolkit then.
+std::optional<PointerAt> pointerAhead();
+
+}  // namespace trundle::platform
