@@ -9,9 +9,9 @@ struct PointerAt {
     int x, y;  // native pixels of the whole desktop
 };
 
-// Answers from a request sent at the previous call, when that one is recent (the pets ask every
-// frame: the answer is then one frame old and has already arrived), and sends the request for
-// the next call. Only when the last request is older, or there is none, does it ask and wait.
+// Answers from a request sent at the previous call, when that one is recent (pets near the
+// pointer ask every frame, the others every 100 ms: the answer is then that old and has already
+// arrived), and sends the request for the next call. Only when the last request is older, or there is none, does it ask and wait.
 // Nothing where there is no such path here: ask the toolkit then.
 std::optional<PointerAt> pointerAhead();
 

@@ -11,8 +11,9 @@ namespace trundle::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// An answer older than this is not the pointer "now": a pet's frame in saver mode is 48 ms.
-constexpr auto FRESH = std::chrono::milliseconds(60);
+// An answer older than this is not the pointer "now". Pets far from the pointer ask every
+// 100 ms (they tolerate that much already), near it every frame.
+constexpr auto FRESH = std::chrono::milliseconds(150);
 
 struct Asked {
     xcb_connection_t* c = nullptr;

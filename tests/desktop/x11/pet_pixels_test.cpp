@@ -138,9 +138,9 @@ TEST_F(Pointer, AskedAheadItIsAtMostOneCallBehindAndNeverStale) {
         at();
         EXPECT_EQ(at(), std::pair(x, y));
     }
-    // After a pause longer than a frame the answer sent ahead is stale: it asks again.
+    // After a longer pause the answer sent ahead is stale: it asks again.
     moveTo(50, 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(at(), std::pair(50, 60));
 }
 
