@@ -153,9 +153,8 @@ void SkyLayer::tick() {
             ++it;
     }
     if (flights_.empty() && timer_.interval() != STAR_FRAME_MS) timer_.start(STAR_FRAME_MS);
-    static bool nostars = getenv("T_NO_STARS"), nospin = getenv("T_NO_SPIN");
-    if (!nostars) update(unite(rects));
-    if (!nospin && sky_.galaxies && galaxyTick && ms - lastGalaxyMs_ >= GALAXY_FRAME_MS) {
+    update(unite(rects));
+    if (sky_.galaxies && galaxyTick && ms - lastGalaxyMs_ >= GALAXY_FRAME_MS) {
         lastGalaxyMs_ = ms;
         galaxyTick();
     }
