@@ -10,49 +10,11 @@
 #include <QTimer>
 
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace trundle {
 
-namespace {
-
-// One queue for the process: the order of work is the order of posting, across dispatchers.
-struct Posted {
-    std::mutex lock;
-    std::vector<std::function<void()>> work;
-    QCoreApplication* app = nullptr;  // where the event that runs them was posted
-};
-
-Posted& posted() {
-    static Posted p;
-    return p;
-}
-
-void runPosted() {
-    std::vector<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> hold(posted().lock);
-        batch.swap(posted().work);
-    }
-    for (auto& work : batch) work();
-}
-
-}  // namespace
-
 void QtDispatcher::post(std::function<void()> work) {
-    QCoreApplication* app = QCoreApplication::instance();
-    bool first;
-    {
-        std::lock_guard<std::mutex> hold(posted().lock);
-        Posted& p = posted();
-        // Work left for an application that has gone went with its events.
-        if (p.app != app) p.work.clear();
-        p.app = app;
-        first = p.work.empty();
-        p.work.push_back(std::move(work));
-    }
-    if (first) QMetaObject::invokeMethod(app, runPosted, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
 double QtWallClock::nowMs() const {

@@ -16,9 +16,6 @@ class QTimer;
 
 namespace trundle {
 
-// Work posted in one turn (every pet's reports of a frame) runs in one posted event, in order:
-// each posted event wakes the event loop with a write of its own. Work posted while that runs
-// waits for the next turn, as before.
 class QtDispatcher : public Dispatcher {
   public:
     void post(std::function<void()> work) override;
