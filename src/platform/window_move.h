@@ -15,7 +15,7 @@ namespace trundle::platform {
 bool moveWindowDirect(std::uintptr_t window, int x, int y, int w, int h);
 
 // Requests to the window system made while a batch is open (a frame of every pet: moves, copied
-// pictures) leave together when the last batch closes, in one write. Outside a batch they leave
+// pictures) leave together when the batch closes, in one write. Outside a batch they leave
 // once the current turn of the event loop has run.
 class RequestBatch {
   public:

@@ -29,7 +29,10 @@ RequestBatch::RequestBatch() {
 }
 
 RequestBatch::~RequestBatch() {
-    if (--batches == 0 && std::exchange(unflushed, false)) flushNow();
+    // Any batch's end sends, not just the outermost: work in a batch may run a nested event
+    // loop (a modal dialog), whose own frames must still leave.
+    --batches;
+    if (std::exchange(unflushed, false)) flushNow();
 }
 
 void flushSoon() {
