@@ -54,7 +54,8 @@ class PetsTest(unittest.TestCase):
     def sprite_on_screen(self, app, wid, characters, name, timeout=60, steady=False):
         """Screenshots the pet standing on the floor until one shot shows, in its sprite square,
         a whole frame of one of `characters` with the background around its ink; returns
-        ({character id: [(frame, mirrored, x)]}, the pet's horizontal move across the shot)."""
+        ({character id: [(frame, mirrored, x)]}, the pet's horizontal move across the shot).
+        Shots where another pet's square reaches into this one's are taken again."""
         width, _ = screen_size()
         floor = work_area()[3]
         end = time.time() + timeout
@@ -73,9 +74,14 @@ class PetsTest(unittest.TestCase):
                 continue  # not on one floor line across the shot
             if steady and (not g0 or (g1[0] - g0[0]) * (g2[0] - g1[0]) <= 0):
                 continue  # turning around the shot: what is drawn may be a frame behind the move
-            shots += 1
             (x1, y, side), (x2, _, _) = sprite_box(g1), sprite_box(g2)
             lo, hi = min(x1, x2), max(x1, x2)
+            others = [sprite_box(g) for w, g in app.pets().items() if w != wid and g]
+            if any(ox < hi + side and lo < ox + oside and oy < y + side and y < oy + oside
+                   for ox, oy, oside in others):
+                time.sleep(0.1)
+                continue  # another pet stands in the square: its pixels are not this pet's
+            shots += 1
             if lo < 8 or hi + side > width - 8 or y < 1:
                 continue  # at an edge the pet turns: its heading across the shot says nothing
             shot = Shot(path, lo, y - 1, hi - lo + side, side + 1)
