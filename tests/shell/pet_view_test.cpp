@@ -1,6 +1,7 @@
 // The pet view on a real (offscreen) pet window: a pet with a known frame, run by the view's own
 // frame loop, and the window's pixels compared with that frame.
 #include "fake_shell.h"
+#include "known_pet.h"
 #include "pet/state_machine.h"
 #include "roles/controller.h"
 #include "shell/pet_view.h"
@@ -18,46 +19,14 @@
 namespace trundle {
 namespace {
 
-constexpr int FRAME_SIDE = 4;
-constexpr int SHOWN = 40;  // the character's size: each frame pixel becomes a 10×10 block
-
-// A 4×4 frame with its own colour in every pixel (no two alike, no row or column mirror of
-// another) and one clear pixel, so placement, scaling, mirroring and transparency all show.
-FramePtr knownFrame() {
-    auto f = std::make_shared<Frame>();
-    f->w = f->h = FRAME_SIDE;
-    f->rgba.resize(FRAME_SIDE * FRAME_SIDE * 4);
-    f->alpha.resize(FRAME_SIDE * FRAME_SIDE);
-    for (int y = 0; y < FRAME_SIDE; ++y)
-        for (int x = 0; x < FRAME_SIDE; ++x) {
-            int i = y * FRAME_SIDE + x;
-            bool clear = x == 3 && y == 0;
-            std::uint8_t a = clear ? 0 : 255;
-            std::uint8_t* p = &f->rgba[i * 4];
-            p[0] = clear ? 0 : static_cast<std::uint8_t>(40 + 50 * x);
-            p[1] = clear ? 0 : static_cast<std::uint8_t>(30 + 60 * y);
-            p[2] = clear ? 0 : static_cast<std::uint8_t>(200 - 10 * i);
-            p[3] = a;
-            f->alpha[i] = a;
-        }
-    f->bbox = BBox{0, 0, FRAME_SIDE, FRAME_SIDE};
-    return f;
-}
+constexpr int FRAME_SIDE = testing::KNOWN_SIDE;
+constexpr int SHOWN = testing::KNOWN_SHOWN;
+using testing::knownCharacter;
+using testing::knownFrame;
 
 QColor colourAt(const Frame& f, int x, int y) {
     const std::uint8_t* p = &f.rgba[(y * f.w + x) * 4];
     return QColor(p[0], p[1], p[2], p[3]);
-}
-
-Character knownCharacter(const FramePtr& frame) {
-    Json doc = Json::parse(R"({"size": 40, "facing": "right",
-        "animations": {"idle": {"frames": ["a.png"], "fps": 1}},
-        "behaviors": {"idle": {"weight": 1}}})");
-    std::string error = normalizeCharacter("kit", doc);
-    if (!error.empty()) throw std::runtime_error(error);
-    Character c = readCharacter(doc);
-    for (Animation& a : c.animations) a.frames.assign(a.files.size(), frame);
-    return c;
 }
 
 struct PetViewTest : ::testing::Test {

@@ -3,6 +3,7 @@
 // stay the current frame when the server asks the window to redraw itself. And the pointer as
 // the pets read it, asked ahead of time, is never older than a frame.
 #include "fake_shell.h"
+#include "known_pet.h"
 #include "pet/state_machine.h"
 #include "platform/pointer.h"
 #include "platform/window_pictures.h"
@@ -28,27 +29,8 @@ namespace {
 
 using testing::XvfbSession;
 
-constexpr int SIDE = 4;     // frame pixels a side
-constexpr int SHOWN = 40;   // the character's size: a frame pixel is a 10×10 block
-
-// Every pixel its own colour, one clear: placement, scaling, mirroring and alpha all show.
-FramePtr knownFrame() {
-    auto f = std::make_shared<Frame>();
-    f->w = f->h = SIDE;
-    f->rgba.resize(SIDE * SIDE * 4);
-    f->alpha.resize(SIDE * SIDE);
-    for (int i = 0; i < SIDE * SIDE; ++i) {
-        bool clear = i == 3;
-        std::uint8_t* p = &f->rgba[i * 4];
-        p[0] = clear ? 0 : static_cast<std::uint8_t>(40 + 50 * (i % SIDE));
-        p[1] = clear ? 0 : static_cast<std::uint8_t>(30 + 60 * (i / SIDE));
-        p[2] = clear ? 0 : static_cast<std::uint8_t>(200 - 10 * i);
-        p[3] = clear ? 0 : 255;
-        f->alpha[i] = p[3];
-    }
-    f->bbox = BBox{0, 0, SIDE, SIDE};
-    return f;
-}
+constexpr int SIDE = testing::KNOWN_SIDE;
+constexpr int SHOWN = testing::KNOWN_SHOWN;
 
 // The window's own pixels as the server holds them (32-bit, alpha included), as 0xAARRGGBB.
 struct Pixels {
@@ -146,18 +128,12 @@ TEST_F(Pointer, AskedAheadItIsAtMostOneCallBehindAndNeverStale) {
 
 TEST_F(PetPixels, TheServerHoldsTheCurrentFrameCopiedOrPaintedAndAfterAnExposure) {
     fake::World world;
-    FramePtr frame = knownFrame();
+    FramePtr frame = testing::knownFrame();
     RoleWindow window("pet-1", petWindowOptions("kit", std::nullopt));
     RoleEnv env = world.env("pet-1");
     env.window = &window;
     PetOptions options;
-    Json doc = Json::parse(R"({"size": 40, "facing": "right",
-        "animations": {"idle": {"frames": ["a.png"], "fps": 1}},
-        "behaviors": {"idle": {"weight": 1}}})");
-    ASSERT_EQ(normalizeCharacter("kit", doc), "");
-    auto character = std::make_shared<Character>(readCharacter(doc));
-    for (Animation& a : character->animations) a.frames.assign(a.files.size(), frame);
-    CharacterPtr shared = character;
+    CharacterPtr shared = std::make_shared<Character>(testing::knownCharacter(frame));
     options.loader = [shared](const std::string&, std::string&) { return shared; };
     options.playSound = [](const std::string&, double) {};
     auto role = runCharacter(env, Available{{"kit", "Kit"}}, std::move(options));
