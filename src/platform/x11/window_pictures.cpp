@@ -40,12 +40,11 @@ struct Server {
         usable = true;
     }
 
-    bool ensureGc(xcb_drawable_t depth32) {
-        if (gc) return true;
+    void ensureGc(xcb_drawable_t depth32) {
+        if (gc) return;
         gc = xcb_generate_id(c);
         const uint32_t values[] = {0};  // no exposures: nothing waits for them
         xcb_create_gc(c, gc, depth32, XCB_GC_GRAPHICS_EXPOSURES, values);
-        return true;
     }
 
     bool takesAlpha(xcb_window_t w) {
