@@ -82,8 +82,10 @@ class PetsTest(unittest.TestCase):
                 time.sleep(0.1)
                 continue  # another pet stands in the square: its pixels are not this pet's
             shots += 1
-            if lo < 8 or hi + side > width - 8 or y < 1:
-                continue  # at an edge the pet turns: its heading across the shot says nothing
+            if lo < 0 or hi + side > width or y < 1:
+                continue  # partly off the screen
+            if (steady or x1 != x2) and (lo < 8 or hi + side > width - 8):
+                continue  # at an edge a moving pet turns: its heading across the shot says nothing
             shot = Shot(path, lo, y - 1, hi - lo + side, side + 1)
             try:
                 bg = background(shot, lo, y, side)
