@@ -5,7 +5,7 @@
 #  2. memory: resident size before the first open, with the panel open, after it closed,
 #     and after 10 open/close rounds;
 #  3. idle CPU of our process plus the X server over N seconds with the galaxy theme, with
-#     "effects" off, and the floor: a bare Qt window of the panel's size repainted at the
+#     "effects" off, no pet on the desktop (a walking pet is not the panel's cost), and the floor: a bare Qt window of the panel's size repainted at the
 #     sky's rates (stars every 100 ms, galaxies every 250 ms) (bench/bare_window, build with -DTRUNDLE_BENCH=ON).
 # Usage: bench/measure_panel.sh [build dir] [seconds]
 set -euo pipefail
@@ -25,13 +25,15 @@ anon() { awk '/RssAnon/ {print $2}' "/proc/$1/status"; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 xpid=$(pgrep -f "^Xvfb $DISPLAY ")
 
-start_app() {  # theme, effects -> sets pid, data, trace
+start_app() {  # theme, effects, [pets: "none" for no pet] -> sets pid, data, trace
     data=$(mktemp -d)
     mkdir -p "$data/app.trundle.trundlings"
-    python3 - "$data/app.trundle.trundlings/store.json" "$1" "$2" <<'PY'
+    python3 - "$data/app.trundle.trundlings/store.json" "$1" "$2" "${3:-}" <<'PY'
 import json, sys
 path, theme, effects = sys.argv[1], sys.argv[2], sys.argv[3] == "on"
 settings = {"chatter": "off", "effects": effects}
+if sys.argv[4] == "none":
+    settings["startWith"] = "none"
 json.dump({"welcomeDone": "1", "pets": '["bramble"]', "theme": theme, "lang": "en",
            "settings": json.dumps(settings)}, open(path, "w"))
 PY
@@ -39,7 +41,9 @@ PY
     TRUNDLE_BENCH_TRACE=1 XDG_RUNTIME_DIR=$data XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data "$exe" \
         >/dev/null 2>"$trace" &
     pid=$!
-    for _ in $(seq 200); do xdotool search --onlyvisible --name '^Trundle$' >/dev/null 2>&1 && break; sleep 0.05; done
+    # Without a pet no window shows: the start is given a fixed while.
+    [ "${3:-}" = none ] && sleep 1 || \
+        for _ in $(seq 200); do xdotool search --onlyvisible --name '^Trundle$' >/dev/null 2>&1 && break; sleep 0.05; done
     sleep 2
 }
 open_panel() {
@@ -96,11 +100,12 @@ measure() {  # label pid
         'BEGIN { printf "%-28s process %.2f s  X server %.2f s  together %.2f %% of one core\n", l, a, x, 100 * (a + x) / d }'
 }
 for fx in on off; do
-    start_app galaxy $fx
-    # The same process before the panel opens (one pet walking): what the panel adds is
-    # the difference.
-    [ $fx = on ] && measure "floor: pets only, no panel" $pid
+    start_app galaxy $fx none
+    # The same process before the panel opens: what the panel adds is the difference.
+    [ $fx = on ] && measure "floor: no pet, no panel" $pid
     open_panel
+    # Idle: the pointer away from the panel (a hovered card animates its preview).
+    xdotool mousemove 0 0
     sleep 3
     measure "galaxy, effects $fx" $pid
     stop_app

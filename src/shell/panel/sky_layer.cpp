@@ -2,7 +2,10 @@
 
 #include "shell/themes.h"
 
+#include <QBackingStore>
 #include <QLinearGradient>
+#include <QPaintEngine>
+#include <QWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace trundle::panel {
@@ -19,6 +23,7 @@ namespace {
 constexpr int STAR_FRAME_MS = 100;   // twinkling and wandering are slow
 constexpr int FLIGHT_FRAME_MS = 16;  // a shooting star crosses in under a second
 constexpr double GALAXY_FRAME_MS = 250;
+constexpr double STREAK_LENGTH = 130;
 
 double easeInOut(double t) {
     return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
@@ -56,7 +61,8 @@ QRegion unite(const std::vector<QRect>& rects) {
     std::vector<QRegion> parts(rects.begin(), rects.end());
     while (parts.size() > 1) {
         std::size_t half = (parts.size() + 1) / 2;
-        for (std::size_t i = 0; i < parts.size() / 2; ++i) parts[i] = parts[2 * i] | parts[2 * i + 1];
+        for (std::size_t i = 0; i < parts.size() / 2; ++i)
+            parts[i] = parts[2 * i] | parts[2 * i + 1];
         if (parts.size() % 2) parts[parts.size() / 2] = parts.back();
         parts.resize(half);
     }
@@ -88,18 +94,24 @@ void SkyLayer::setRunning(bool running) {
     if (animate) {
         offset_ = pausedAt_ - double(clock_.elapsed());
         running_ = true;
+        // Widgets may have changed while hidden: the first frame goes through a repaint.
+        for (auto& s : shown_) s.kept = false;
         timer_.start(flights_.empty() ? STAR_FRAME_MS : FLIGHT_FRAME_MS);
     } else {
         pausedAt_ = elapsedMs();
         running_ = false;
         timer_.stop();
+        for (const Flight& f : flights_) update(f.rect);
         flights_.clear();
     }
 }
 
 void SkyLayer::shoot(const ShootingStar& star) {
     if (!running_) return;  // nothing animates while hidden
-    flights_.push_back({star, elapsedMs()});
+    Flight f;
+    f.star = star;
+    f.startMs = f.shownMs = elapsedMs();
+    flights_.push_back(std::move(f));  // drawn from the next frame
     timer_.start(FLIGHT_FRAME_MS);
 }
 
@@ -117,22 +129,57 @@ QRectF SkyLayer::starBox(std::size_t i, double ms) const {
     return {c.x() - r, c.y() - r, 2 * r, 2 * r};
 }
 
-QRectF SkyLayer::flightBox(const Flight& f, double ms) const {
+QRect SkyLayer::streakRect(const Flight& f, double ms) const {
+    double t = std::clamp((ms - f.startMs) / f.star.durationMs, 0.0, 1.0);
     double a = f.star.angleDeg * std::numbers::pi / 180;
-    QPointF start(f.star.x, f.star.y);
-    QPointF end = start + QPointF(-std::cos(a) * f.star.distance, std::sin(a) * f.star.distance);
-    (void)ms;
-    return QRectF(start, end).normalized().adjusted(-140, -140, 140, 140);
+    QPointF dir(-std::cos(a), std::sin(a));
+    QPointF head = QPointF(f.star.x, f.star.y) + dir * (easeOut(t) * f.star.distance);
+    // The pen's width and round caps reach a little past the line.
+    QRectF line = QRectF(head, head - dir * STREAK_LENGTH).normalized();
+    return line.adjusted(-3, -3, 3, 3).toAlignedRect() & rect();
+}
+
+void SkyLayer::paintStreak(QPainter& p, const Flight& f) const {
+    double t = std::clamp((f.shownMs - f.startMs) / f.star.durationMs, 0.0, 1.0);
+    double opacity = t < 0.2 ? t / 0.2 : 1 - (t - 0.2) / 0.8;
+    double a = f.star.angleDeg * std::numbers::pi / 180;
+    QPointF dir(-std::cos(a), std::sin(a));
+    QPointF head = QPointF(f.star.x, f.star.y) + dir * (easeOut(t) * f.star.distance);
+    QLinearGradient g(head, head - dir * STREAK_LENGTH);
+    g.setColorAt(0, QColor(255, 255, 255, int(255 * opacity)));
+    g.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setOpacity(1);
+    p.setPen(QPen(QBrush(g), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(head, head - dir * STREAK_LENGTH);
+    p.setPen(Qt::NoPen);
+}
+
+std::vector<SkyLayer::StarShown> SkyLayer::showing(double ms) {
+    double dpr = devicePixelRatioF();
+    if (sprites_.size() != sky_.stars.size() || spriteDpr_ != dpr) renderSprites(dpr);
+    std::vector<StarShown> next(sky_.stars.size());
+    for (std::size_t i = 0; i < sky_.stars.size(); ++i) {
+        QPointF at = starBox(i, ms).topLeft();
+        QSizeF size = QSizeF(sprites_[i].size()) / dpr;
+        // Smooth drawing at a fraction of a pixel may touch the pixel beyond.
+        next[i].rect = QRectF(at, size).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+        next[i].at = at;
+        next[i].opacity = starOpacity(sky_.stars[i], ms, sky_.reducedMotion || !running_);
+    }
+    return next;
 }
 
 void SkyLayer::tick() {
     double ms = elapsedMs();
-    std::vector<QRect> rects;
-    rects.reserve(walkers_.size() + flights_.size());
-    for (std::size_t i = 0; i < walkers_.size(); ++i) {
-        Walker& w = walkers_[i];
-        QRectF before = starBox(i, ms - STAR_FRAME_MS);
-        if (ms - w.startMs >= w.leg.durationMs) {
+    Step step;
+    step.ms = ms;
+    // Timers run a little early now and then: a star frame is due a tenth early.
+    step.stars = ms - lastStarMs_ >= STAR_FRAME_MS * 0.9;
+    if (step.stars) {
+        lastStarMs_ = ms;
+        for (std::size_t i = 0; i < walkers_.size(); ++i) {
+            Walker& w = walkers_[i];
+            if (ms - w.startMs < w.leg.durationMs) continue;
             // Arrived: pick the next point of the window.
             Star at = sky_.stars[i];
             QPointF here = starAt(i, ms);
@@ -141,23 +188,190 @@ void SkyLayer::tick() {
             w.leg = nextLeg(at, random_, size_);
             w.startMs = ms;
         }
-        // One rect per star: where it was and where it is overlap, as a star moves a pixel
-        // or two a frame.
-        rects.push_back(before.united(starBox(i, ms)).toAlignedRect());
+        step.next = showing(ms);
     }
-    for (auto it = flights_.begin(); it != flights_.end();) {
-        rects.push_back(flightBox(*it, ms).toAlignedRect());
-        if (ms - it->startMs > it->star.durationMs)
-            it = flights_.erase(it);
-        else
-            ++it;
-    }
+    for (const Flight& f : flights_)
+        step.streaks.push_back(ms - f.startMs > f.star.durationMs ? QRect() : streakRect(f, ms));
+    if (!drawDirect(step)) repaintStep(step);
     if (flights_.empty() && timer_.interval() != STAR_FRAME_MS) timer_.start(STAR_FRAME_MS);
-    update(unite(rects));
     if (sky_.galaxies && galaxyTick && ms - lastGalaxyMs_ >= GALAXY_FRAME_MS) {
         lastGalaxyMs_ = ms;
         galaxyTick();
     }
+}
+
+std::vector<QRect> SkyLayer::changedRects(const Step& step) const {
+    std::vector<QRect> rects;
+    if (step.stars) {
+        bool first = shown_.size() != step.next.size();
+        for (std::size_t i = 0; i < step.next.size(); ++i)
+            rects.push_back(first ? step.next[i].rect : step.next[i].rect.united(shown_[i].rect));
+    }
+    for (std::size_t i = 0; i < flights_.size(); ++i)
+        rects.push_back(flights_[i].rect.united(step.streaks[i]));
+    return rects;
+}
+
+void SkyLayer::applyStep(Step& step) {
+    if (step.stars) {
+        if (shown_.size() != step.next.size()) {
+            shown_ = std::move(step.next);
+        } else {
+            for (std::size_t i = 0; i < shown_.size(); ++i) {
+                if (shown_[i].rect != step.next[i].rect) shown_[i].kept = false;
+                shown_[i].rect = step.next[i].rect;
+                shown_[i].at = step.next[i].at;
+                shown_[i].opacity = step.next[i].opacity;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < flights_.size(); ++i) {
+        if (flights_[i].rect != step.streaks[i]) flights_[i].kept = false;
+        flights_[i].rect = step.streaks[i];
+        flights_[i].shownMs = step.ms;
+    }
+    std::erase_if(flights_, [](const Flight& f) {
+        return f.rect.isEmpty() && f.shownMs > f.startMs + f.star.durationMs;
+    });
+}
+
+void SkyLayer::repaintStep(Step& step) {
+    bool first = shown_.size() != sky_.stars.size();
+    std::vector<QRect> rects = changedRects(step);
+    applyStep(step);
+    update(first ? QRegion(rect()) : unite(rects));
+    ++repaintFrames_;
+}
+
+QRect SkyLayer::deviceRect(const QRect& r) const {
+    int d = int(devicePixelRatioF());
+    return {r.x() * d, r.y() * d, r.width() * d, r.height() * d};
+}
+
+namespace {
+
+// 32 bits a pixel on both sides: `from` of `src` to `to` in `dst`.
+void copyPixels(const QImage& src, const QRect& from, uchar* dst, qsizetype dstStride, QPoint to) {
+    for (int y = 0; y < from.height(); ++y)
+        std::memcpy(dst + (to.y() + y) * dstStride + to.x() * 4,
+                    src.constScanLine(from.y() + y) + from.x() * 4, std::size_t(from.width()) * 4);
+}
+
+// The store's image, when it is one of 32 bits a pixel that painting can go straight into.
+QImage* storeImage(QBackingStore* store) {
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied &&
+        image->format() != QImage::Format_RGB32)
+        return nullptr;
+    return image;
+}
+
+}  // namespace
+
+void SkyLayer::keepUnder(Piece& piece, const QImage& device, const QRegion& region) const {
+    QRect r = deviceRect(piece.rect) & device.rect();
+    if (piece.under.size() != r.size()) {
+        piece.under = QImage(r.size(), device.format());
+        piece.kept = false;
+    }
+    if (r.isEmpty()) {
+        piece.kept = true;
+        return;
+    }
+    for (const QRect& part : region& piece.rect) {
+        QRect d = deviceRect(part) & r;
+        if (!d.isEmpty())
+            copyPixels(device, d, piece.under.bits(), piece.under.bytesPerLine(),
+                       d.topLeft() - r.topLeft());
+    }
+    if ((QRegion(piece.rect) - region).isEmpty()) piece.kept = true;
+}
+
+bool SkyLayer::drawDirect(Step& step) {
+    double dpr = devicePixelRatioF();
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (dpr != std::floor(dpr) || !handle || !handle->isExposed() || pos() != QPoint(0, 0) ||
+        shown_.size() != sky_.stars.size())
+        return false;
+    // Whatever is taken off must have what was under it kept.
+    if (step.stars)
+        for (const StarShown& s : shown_)
+            if (!s.kept) return false;
+    for (const Flight& f : flights_)
+        if (!f.kept && !f.rect.isEmpty()) return false;
+    QBackingStore* store = top->backingStore();
+    QImage* image = storeImage(store);
+    if (!image || image->size() != store->size() * int(dpr)) return false;
+    const uchar* bits = image->constBits();
+    QRect bounds = image->rect();
+
+    std::vector<QRect> rects = changedRects(step);
+    QRegion changed = unite(rects);
+    // Beginning a paint clears the area on a translucent window: what it holds is saved and
+    // put back first.
+    saved_.resize(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        QRect r = deviceRect(rects[i]) & bounds;
+        if (saved_[i].size() != r.size()) saved_[i] = QImage(r.size(), image->format());
+        if (!r.isEmpty()) copyPixels(*image, r, saved_[i].bits(), saved_[i].bytesPerLine(), {0, 0});
+    }
+    store->beginPaint(changed);
+    image = storeImage(store);
+    if (!image || image->constBits() != bits) {
+        // Not the image saved from (the store was just remade): Qt paints it all again.
+        store->endPaint();
+        for (auto& s : shown_) s.kept = false;
+        update();
+        applyStep(step);
+        return true;
+    }
+    uchar* out = image->bits();
+    qsizetype stride = image->bytesPerLine();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        QRect r = deviceRect(rects[i]) & bounds;
+        if (!r.isEmpty()) copyPixels(saved_[i], saved_[i].rect(), out, stride, r.topLeft());
+    }
+    // Off with the pieces that change, the top one first, so each leaves what was under it.
+    auto takeOff = [&](const Piece& piece) {
+        QRect r = deviceRect(piece.rect) & bounds;
+        if (!r.isEmpty() && piece.under.size() == r.size())
+            copyPixels(piece.under, piece.under.rect(), out, stride, r.topLeft());
+    };
+    for (auto f = flights_.rbegin(); f != flights_.rend(); ++f) takeOff(*f);
+    if (step.stars)
+        for (auto s = shown_.rbegin(); s != shown_.rend(); ++s) takeOff(*s);
+    applyStep(step);
+    // On with them where they are now, each keeping what it covers first.
+    auto keep = [&](Piece& piece) {
+        QRect r = deviceRect(piece.rect) & bounds;
+        if (piece.under.size() != r.size()) piece.under = QImage(r.size(), image->format());
+        if (!r.isEmpty())
+            copyPixels(*image, r, piece.under.bits(), piece.under.bytesPerLine(), {0, 0});
+        piece.kept = true;
+    };
+    {
+        QPainter p(image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (step.stars) {
+            for (std::size_t i = 0; i < shown_.size(); ++i) {
+                keep(shown_[i]);
+                p.setOpacity(shown_[i].opacity);
+                p.drawImage(shown_[i].at, sprites_[i]);
+            }
+        }
+        for (Flight& f : flights_) {
+            keep(f);
+            paintStreak(p, f);
+        }
+    }
+    store->endPaint();
+    store->flush(changed, handle);
+    ++directFrames_;
+    return true;
 }
 
 void SkyLayer::renderSprites(double dpr) {
@@ -190,35 +404,32 @@ void SkyLayer::resizeEvent(QResizeEvent*) {
 }
 
 void SkyLayer::paintEvent(QPaintEvent* e) {
+    if (shown_.size() != sky_.stars.size() || spriteDpr_ != devicePixelRatioF())
+        shown_ = showing(elapsedMs());
     QPainter p(this);
+    // Painting into the window's store (not a grab): the widgets under the sky have just
+    // painted this region, so each piece keeps what is under it before it is drawn.
+    QImage* store = storeImage(window()->backingStore());
+    double dpr = devicePixelRatioF();
+    bool keeping = store && dpr == std::floor(dpr) && pos() == QPoint(0, 0) && p.paintEngine() &&
+                   p.paintEngine()->paintDevice() == store;
+    const QRegion& region = e->region();
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);  // stars glide by fractions of a pixel
     p.setPen(Qt::NoPen);
-    double ms = elapsedMs();
-    if (sprites_.size() != sky_.stars.size() || spriteDpr_ != devicePixelRatioF())
-        renderSprites(devicePixelRatioF());
-    // Stars glide by fractions of a pixel.
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QRectF area = e->rect();
-    for (std::size_t i = 0; i < sky_.stars.size(); ++i) {
-        QRectF box = starBox(i, ms);
-        if (!area.intersects(box)) continue;
-        p.setOpacity(starOpacity(sky_.stars[i], ms, sky_.reducedMotion || !running_));
-        p.drawImage(box.topLeft(), sprites_[i]);
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        StarShown& s = shown_[i];
+        if (!keeping) s.kept = false;
+        if (!region.intersects(s.rect)) continue;
+        if (keeping) keepUnder(s, *store, region);
+        p.setOpacity(s.opacity);
+        p.drawImage(s.at, sprites_[i]);
     }
-    p.setOpacity(1);
-    for (const Flight& f : flights_) {
-        double t = std::clamp((ms - f.startMs) / f.star.durationMs, 0.0, 1.0);
-        double along = easeOut(t) * f.star.distance;
-        double opacity = t < 0.2 ? t / 0.2 : 1 - (t - 0.2) / 0.8;
-        double a = f.star.angleDeg * std::numbers::pi / 180;
-        QPointF dir(-std::cos(a), std::sin(a));
-        QPointF head = QPointF(f.star.x, f.star.y) + dir * along;
-        QLinearGradient g(head, head - dir * 130);
-        g.setColorAt(0, QColor(255, 255, 255, int(255 * opacity)));
-        g.setColorAt(1, QColor(255, 255, 255, 0));
-        p.setPen(QPen(QBrush(g), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(head, head - dir * 130);
-        p.setPen(Qt::NoPen);
+    for (Flight& f : flights_) {
+        if (!keeping) f.kept = false;
+        if (f.rect.isEmpty() || !region.intersects(f.rect)) continue;
+        if (keeping) keepUnder(f, *store, region);
+        paintStreak(p, f);
     }
 }
 
