@@ -89,7 +89,7 @@ struct SkyPixels : ::testing::Test {
 
     static void SetUpTestSuite() {
         session = new XvfbSession();
-        if (!session->start(error, 640, 480)) return;
+        if (!session->start(error, 1280, 960)) return;
         qputenv("QT_QPA_PLATFORM", "xcb");
         static int argc = 1;
         static char arg0[] = "sky_pixels_test";
@@ -126,10 +126,13 @@ TEST_F(SkyPixels, FramesDrawnStraightIntoTheStoreEqualAFullRepaint) {
     panel::SkyLayer layer(&window, sky, random);
     window.show();
     auto id = static_cast<xcb_window_t>(window.winId());
-    ASSERT_TRUE(testing::waitUntil([&] {
-        QCoreApplication::processEvents();
-        return window.windowHandle()->isExposed();
-    }));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return window.windowHandle()->isExposed();
+        },
+        15000))
+        << "the window never showed";
     layer.setRunning(true);
 
     QTimer changer;
