@@ -309,6 +309,7 @@ bool SkyLayer::drawDirect(Step& step) {
     QRect bounds = image->rect();
 
     std::vector<QRect> rects = changedRects(step);
+    if (rects.empty()) return true;
     QRegion changed = unite(rects);
     // Beginning a paint clears the area on a translucent window: what it holds is saved and
     // put back first.

@@ -115,7 +115,8 @@ TEST_F(SkyPixels, FramesDrawnStraightIntoTheStoreEqualAFullRepaint) {
     // Translucent, as the panel: beginning a paint clears the area it covers.
     QWidget window;
     window.setAttribute(Qt::WA_TranslucentBackground);
-    window.setWindowFlag(Qt::FramelessWindowHint);
+    // Placed by us, not the window manager: a busy openbox now and then maps a window late.
+    window.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     window.resize(W, H);
     Ground ground(&window);
     SeededRandom random;
