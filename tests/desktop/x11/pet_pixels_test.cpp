@@ -10,9 +10,7 @@
 #include "roles/controller.h"
 #include "shell/pet_view.h"
 #include "shell/role_window.h"
-#include "xvfb_session.h"
-
-#include <QApplication>
+#include "on_x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +24,6 @@
 
 namespace trundle {
 namespace {
-
-using testing::XvfbSession;
 
 constexpr int SIDE = testing::KNOWN_SIDE;
 constexpr int SHOWN = testing::KNOWN_SHOWN;
@@ -73,28 +69,7 @@ std::string mismatch(const Pixels& shot, const Frame& f, int dir) {
     return {};
 }
 
-// One X server and one application for every test here.
-struct OnX : ::testing::Test {
-    static inline XvfbSession* session = nullptr;
-    static inline QApplication* app = nullptr;
-    static inline std::string error;
-
-    static void SetUpTestSuite() {
-        session = new XvfbSession();
-        if (!session->start(error, 640, 480)) return;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char arg0[] = "pet_pixels_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app;
-        delete session;
-    }
-    void SetUp() override { ASSERT_NE(app, nullptr) << error; }
-};
-
+using OnX = testing::OnXServer<640, 480>;
 using PetPixels = OnX;
 using Pointer = OnX;
 

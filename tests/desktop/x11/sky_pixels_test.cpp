@@ -4,9 +4,8 @@
 #include "panel/sky.h"
 #include "platform/x11/qt_connection.h"
 #include "shell/panel/sky_layer.h"
-#include "xvfb_session.h"
+#include "on_x_server.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
@@ -28,7 +27,6 @@ using panel::layOutSky;
 using panel::Sky;
 using panel::SkyEntry;
 using panel::skyEntry;
-using testing::XvfbSession;
 
 constexpr int W = 320, H = 220;
 
@@ -82,26 +80,7 @@ class Ground : public QWidget {
     }
 };
 
-struct SkyPixels : ::testing::Test {
-    static inline XvfbSession* session = nullptr;
-    static inline QApplication* app = nullptr;
-    static inline std::string error;
-
-    static void SetUpTestSuite() {
-        session = new XvfbSession();
-        if (!session->start(error, 1280, 960)) return;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char arg0[] = "sky_pixels_test";
-        static char* argv[] = {arg0, nullptr};
-        app = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app;
-        delete session;
-    }
-    void SetUp() override { ASSERT_NE(app, nullptr) << error; }
-};
+using SkyPixels = testing::OnXServer<1280, 960>;
 
 class SeededRandom : public Random {
   public:
