@@ -240,7 +240,6 @@ void SkyLayer::repaintStep(Step& step) {
     std::vector<QRect> rects = changedRects(step);
     applyStep(step);
     update(first ? QRegion(rect()) : unite(rects));
-    ++repaintFrames_;
 }
 
 QRect SkyLayer::deviceRect(const QRect& r) const {

@@ -33,9 +33,8 @@ class SkyLayer : public QWidget {
     // Milliseconds of animation so far (the galaxies' turn).
     double elapsedMs() const;
     const Sky& sky() const { return sky_; }
-    // Frames drawn straight into the backing store so far, and through a repaint.
+    // Frames drawn straight into the backing store so far.
     int directFrames() const { return directFrames_; }
-    int repaintFrames() const { return repaintFrames_; }
     // Called at most four times a second while galaxies spin, to repaint them behind.
     std::function<void()> galaxyTick;
 
@@ -108,7 +107,6 @@ class SkyLayer : public QWidget {
     double lastStarMs_ = -1e9;
     double lastGalaxyMs_ = 0;
     int directFrames_ = 0;
-    int repaintFrames_ = 0;
     SizeD size_;
 };
 
