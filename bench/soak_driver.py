@@ -82,8 +82,8 @@ class Soak:
         return None
 
     def wait_visible(self, title, timeout=5.0):
-        end = time.time() + timeout
-        while time.time() < end:
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
             found = self.visible(title)
             if found:
                 return found
@@ -187,8 +187,8 @@ class Soak:
         if self.pet_ids():
             return True
         sh("xdotool", "key", "--clearmodifiers", "ctrl+alt+h")
-        end = time.time() + 5
-        while time.time() < end:
+        end = time.monotonic() + 5
+        while time.monotonic() < end:
             if self.pet_ids():
                 self.counts["shown again"] = self.counts.get("shown again", 0) + 1
                 return True
@@ -206,8 +206,8 @@ class Soak:
                                   f"{self.rng.randrange(150, 500)}x{self.rng.randrange(100, 400)}"
                                   f"+{self.rng.randrange(0, w - 200)}+{self.rng.randrange(0, h - 200)}"],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            end = time.time() + 5
-            while time.time() < end:
+            end = time.monotonic() + 5
+            while time.monotonic() < end:
                 ids = sh("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
                 if ids:
                     self.clients.append((p, ids[0]))
@@ -286,8 +286,8 @@ class Soak:
                    (self.hotkey, None, 1), (self.client, None, 3), (self.monitors, None, 1),
                    (self.open_panel, None, 0.3)]
         weights = [a[2] for a in actions]
-        end_wait = time.time() + 120
-        while len(self.pets()) < self.args.pets and time.time() < end_wait and self.proc.poll() is None:
+        end_wait = time.monotonic() + 120
+        while len(self.pets()) < self.args.pets and time.monotonic() < end_wait and self.proc.poll() is None:
             time.sleep(0.5)
         print(f"pets at start: {len(self.pets())}", flush=True)
         # The peaks are watched from the warm-up on (its times count below zero), as VmHWM is.

@@ -29,9 +29,9 @@ def sh(*args, check=True):
 
 
 def wait_for(pred, timeout=10.0, step=0.05, what="condition"):
-    end = time.time() + timeout
+    end = time.monotonic() + timeout
     last = None
-    while time.time() < end:
+    while time.monotonic() < end:
         last = pred()
         if last:
             return last

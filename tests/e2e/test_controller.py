@@ -53,8 +53,8 @@ class ControllerTest(unittest.TestCase):
     def frames(self, app, seconds):
         """The pet windows' geometries sampled over a span of time."""
         samples = []
-        end = time.time() + seconds
-        while time.time() < end:
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
             samples.append(app.pets())
             time.sleep(0.05)
         return samples
@@ -65,14 +65,14 @@ class ControllerTest(unittest.TestCase):
     def settle(self, app, still_ms=400, timeout=20):
         """Waits until no pet window moves for a moment; returns the geometries. Fails when
         they never keep still: the test must not go on from pets still on their way."""
-        end = time.time() + timeout
-        last, since = app.pets(), time.time()
-        while time.time() < end:
+        end = time.monotonic() + timeout
+        last, since = app.pets(), time.monotonic()
+        while time.monotonic() < end:
             time.sleep(0.05)
             now = app.pets()
             if now != last:
-                last, since = now, time.time()
-            elif time.time() - since >= still_ms / 1000:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= still_ms / 1000:
                 return now
         self.fail(f"the pets never settled: they still moved {timeout} s later (last geometries {last})")
 

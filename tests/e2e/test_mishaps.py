@@ -60,14 +60,14 @@ class MishapsTest(unittest.TestCase):
         return app
 
     def settle(self, app, wid, still_ms=400, timeout=10):
-        end = time.time() + timeout
-        last, since = app.pets().get(wid), time.time()
-        while time.time() < end:
+        end = time.monotonic() + timeout
+        last, since = app.pets().get(wid), time.monotonic()
+        while time.monotonic() < end:
             time.sleep(0.05)
             g = app.pets().get(wid)
             if g != last:
-                last, since = g, time.time()
-            elif time.time() - since >= still_ms / 1000:
+                last, since = g, time.monotonic()
+            elif time.monotonic() - since >= still_ms / 1000:
                 return g
         return last
 
@@ -164,8 +164,8 @@ class MishapsTest(unittest.TestCase):
         self.assertLess(abs(first_orig - split_at[-1]), 130, ("the original walked on", split_at[-1], pets))
         # Each walks its 1.5 s away from the other (48 px/s): about 140 px apart by then.
         samples = []
-        end = time.time() + 2.0
-        while time.time() < end:
+        end = time.monotonic() + 2.0
+        while time.monotonic() < end:
             now = app.pets()
             if copy in now and wid in now:
                 samples.append((sprite_box(now[copy])[0], sprite_box(now[wid])[0]))
@@ -208,8 +208,8 @@ class MishapsTest(unittest.TestCase):
         mx, my, mw, mh = (int(vals[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
         self.assertGreater(mh, 60, "a menu of several items")
         # Over 5 s the hiding poll re-sends the settings three times; the menu stays open.
-        end = time.time() + 5
-        while time.time() < end:
+        end = time.monotonic() + 5
+        while time.monotonic() < end:
             self.assertIn(menu_id, mapped_windows(), "the tray menu closed by itself")
             time.sleep(0.25)
         shot = crop(screenshot("tray-menu-hidden.png"), mx, my, mw, mh, "tray-menu-hidden-crop.png")

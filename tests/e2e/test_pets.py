@@ -39,15 +39,15 @@ class PetsTest(unittest.TestCase):
     def settle(self, app, wid, still_ms=400, timeout=20):
         """Waits until the pet window stops moving for a moment; returns its geometry. Fails
         when it never does: a test must not go on from a pet that is still on its way."""
-        end = time.time() + timeout
+        end = time.monotonic() + timeout
         last = app.pets().get(wid)
-        since = time.time()
-        while time.time() < end:
+        since = time.monotonic()
+        while time.monotonic() < end:
             time.sleep(0.05)
             g = app.pets().get(wid)
             if g != last:
-                last, since = g, time.time()
-            elif g is not None and time.time() - since >= still_ms / 1000:
+                last, since = g, time.monotonic()
+            elif g is not None and time.monotonic() - since >= still_ms / 1000:
                 return g
         self.fail(f"the pet never settled: it still moved {timeout} s later (last geometry {last})")
 
@@ -58,9 +58,9 @@ class PetsTest(unittest.TestCase):
         Shots where another pet's square reaches into this one's are taken again."""
         width, _ = screen_size()
         floor = work_area()[3]
-        end = time.time() + timeout
+        end = time.monotonic() + timeout
         path, g2, shots = None, None, 0
-        while time.time() < end:
+        while time.monotonic() < end:
             g0 = app.pets().get(wid) if steady else None
             if steady:
                 time.sleep(0.1)
@@ -137,8 +137,8 @@ class PetsTest(unittest.TestCase):
         bramble = character("bramble")
         face = -1 if bramble.facing == "left" else 1
         ways = set()
-        end = time.time() + 90
-        while time.time() < end and ways != {-1, 1}:
+        end = time.monotonic() + 90
+        while time.monotonic() < end and ways != {-1, 1}:
             found, move = self.sprite_on_screen(app, wid, [bramble], "walking.png", steady=True)
             # Walking and running frames only: then the pet moves the way it heads.
             strides = bramble.animations["walk"] + bramble.animations.get("run", [])
@@ -180,8 +180,8 @@ class PetsTest(unittest.TestCase):
         self.carry(app, wid, 64 + 30, height // 2)
         xs, rights = [], []
         touched_edge_then_left = False
-        end = time.time() + 90
-        while time.time() < end and not touched_edge_then_left:
+        end = time.monotonic() + 90
+        while time.monotonic() < end and not touched_edge_then_left:
             g = geometry(wid)  # one query per sample: fine-grained enough to see the pet at an edge
             if g:
                 x, _, side = sprite_box(g)
@@ -211,8 +211,8 @@ class PetsTest(unittest.TestCase):
         time.sleep(0.3)
         sh("xdotool", "click", "1")
         lowest = g[1]
-        end = time.time() + 1.0
-        while time.time() < end:
+        end = time.monotonic() + 1.0
+        while time.monotonic() < end:
             now = app.pets().get(wid)
             if now:
                 lowest = min(lowest, now[1])
@@ -243,12 +243,12 @@ class PetsTest(unittest.TestCase):
         # a moment for stillness and takes the last place on the floor either way).
         landed = wait_for(lambda: (lambda g: g if g and g[1] + g[3] == screen_h and g != released else None)(
             app.pets().get(wid)), timeout=10, what="the thrown pet to land on the floor")
-        since, end = time.time(), time.time() + 3
-        while time.time() < end and time.time() - since < 0.6:
+        since, end = time.monotonic(), time.monotonic() + 3
+        while time.monotonic() < end and time.monotonic() - since < 0.6:
             time.sleep(0.05)
             g = app.pets().get(wid)
             if g and g != landed and g[1] + g[3] == screen_h:
-                landed, since = g, time.time()
+                landed, since = g, time.monotonic()
         self.assertEqual(landed[1] + landed[3], screen_h, "back on the floor")
         self.assertGreater(way * (landed[0] - released[0]), 20, "it flew on the way it was thrown")
 

@@ -65,8 +65,8 @@ class SessionLockerTest(unittest.TestCase):
             wait_for(lambda: locker.asked > 0, timeout=10, what="the program to ask the locker")
             locker.active = True
             wait_for(lambda: not app.pets(), timeout=5, what="every pet hidden while locked")
-            end = time.time() + 2
-            while time.time() < end:  # and they stay hidden
+            end = time.monotonic() + 2
+            while time.monotonic() < end:  # and they stay hidden
                 self.assertEqual(app.pets(), {})
                 time.sleep(0.1)
             locker.active = False

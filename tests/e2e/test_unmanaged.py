@@ -89,28 +89,28 @@ class UnmanagedTest(unittest.TestCase):
         shown = wait_for(lambda: (lambda p: p if len(p) == 2 else None)(first.pets()), what="two pets")
         self.assertFalse(screen_saver_on())
         sh("xset", "s", "activate")
-        began = time.time()
+        began = time.monotonic()
         self.assertTrue(screen_saver_on(), "the X server's saver is on")
         wait_for(lambda: not first.pets(), timeout=2, what="every pet hidden within 2 s")
-        self.assertLessEqual(time.time() - began, 2.5)
+        self.assertLessEqual(time.monotonic() - began, 2.5)
         self.assertTrue(all(not mapped(w) for w in shown), "the pet windows are unmapped")
 
         # Another program with its own pet starts while the saver is on: the pet window
         # exists but is never shown.
         second = self.start(with_settings(QUIET, pets='["ember"]'))
         wait_for(lambda: len(trundle_windows()) >= 3, what="the new pet's window")
-        end = time.time() + 3
-        while time.time() < end:
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
             self.assertEqual(first.pets(), {})
             self.assertEqual(second.pets(), {})
             time.sleep(0.05)
 
         self.assertTrue(screen_saver_on(), "still on: nothing here touched the input")
         sh("xset", "s", "reset")
-        began = time.time()
+        began = time.monotonic()
         self.assertFalse(screen_saver_on())
         wait_for(lambda: len(first.pets()) == 3, timeout=2, what="all three pets back within 2 s")
-        self.assertLessEqual(time.time() - began, 2.5)
+        self.assertLessEqual(time.monotonic() - began, 2.5)
         for w, g in shown.items():
             back = first.pets()[w]
             self.assertEqual(back[1] + back[3], shown[w][1] + shown[w][3], "back on the floor where it was")

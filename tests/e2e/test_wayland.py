@@ -37,8 +37,8 @@ class WaylandTest(unittest.TestCase):
 
         # Within 10 s every pet window has moved: sway no longer pulls them back.
         moved = set()
-        end = time.time() + 10
-        while time.time() < end and len(moved) < 3:
+        end = time.monotonic() + 10
+        while time.monotonic() < end and len(moved) < 3:
             now = self.app.pets()
             moved |= {w for w, g in now.items() if w in first and g[:2] != first[w][:2]}
             time.sleep(0.1)

@@ -99,8 +99,8 @@ class WindowsProgram(unittest.TestCase):
         # It walks: the sprite's painted columns on the screen (read from shots of its window's
         # rectangle) take at least three places.
         spans, shots = set(), []
-        end = time.time() + 90
-        while time.time() < end and len(spans) < 3:
+        end = time.monotonic() + 90
+        while time.monotonic() < end and len(spans) < 3:
             g = pet_windows().get(wid)
             self.assertIsNotNone(g, "the pet window went away")
             shot = screenshot(f"wine_walk_{len(shots) % 2}.png")
