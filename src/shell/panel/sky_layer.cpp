@@ -129,28 +129,31 @@ QRectF SkyLayer::starBox(std::size_t i, double ms) const {
     return {c.x() - r, c.y() - r, 2 * r, 2 * r};
 }
 
-QRect SkyLayer::streakRect(const Flight& f, double ms) const {
+QLineF SkyLayer::streak(const Flight& f, double ms) const {
     double t = std::clamp((ms - f.startMs) / f.star.durationMs, 0.0, 1.0);
     double a = f.star.angleDeg * std::numbers::pi / 180;
     QPointF dir(-std::cos(a), std::sin(a));
     QPointF head = QPointF(f.star.x, f.star.y) + dir * (easeOut(t) * f.star.distance);
+    return {head, head - dir * STREAK_LENGTH};
+}
+
+QRect SkyLayer::streakRect(const Flight& f, double ms) const {
+    QLineF line = streak(f, ms);
     // The pen's width and round caps reach a little past the line.
-    QRectF line = QRectF(head, head - dir * STREAK_LENGTH).normalized();
-    return line.adjusted(-3, -3, 3, 3).toAlignedRect() & rect();
+    QRectF box = QRectF(line.p1(), line.p2()).normalized();
+    return box.adjusted(-3, -3, 3, 3).toAlignedRect() & rect();
 }
 
 void SkyLayer::paintStreak(QPainter& p, const Flight& f) const {
     double t = std::clamp((f.shownMs - f.startMs) / f.star.durationMs, 0.0, 1.0);
     double opacity = t < 0.2 ? t / 0.2 : 1 - (t - 0.2) / 0.8;
-    double a = f.star.angleDeg * std::numbers::pi / 180;
-    QPointF dir(-std::cos(a), std::sin(a));
-    QPointF head = QPointF(f.star.x, f.star.y) + dir * (easeOut(t) * f.star.distance);
-    QLinearGradient g(head, head - dir * STREAK_LENGTH);
+    QLineF line = streak(f, f.shownMs);
+    QLinearGradient g(line.p1(), line.p2());
     g.setColorAt(0, QColor(255, 255, 255, int(255 * opacity)));
     g.setColorAt(1, QColor(255, 255, 255, 0));
     p.setOpacity(1);
     p.setPen(QPen(QBrush(g), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(head, head - dir * STREAK_LENGTH);
+    p.drawLine(line);
     p.setPen(Qt::NoPen);
 }
 

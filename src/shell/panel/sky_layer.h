@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineF>
 #include <QTimer>
 #include <QWidget>
 
@@ -74,6 +75,8 @@ class SkyLayer : public QWidget {
     void tick();
     QPointF starAt(std::size_t i, double ms) const;
     QRectF starBox(std::size_t i, double ms) const;
+    // A streak's line at `ms`, from its head back along its tail.
+    QLineF streak(const Flight& f, double ms) const;
     QRect streakRect(const Flight& f, double ms) const;
     void paintStreak(QPainter& p, const Flight& f) const;
     std::vector<StarShown> showing(double ms);
