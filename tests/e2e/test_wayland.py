@@ -35,14 +35,16 @@ class WaylandTest(unittest.TestCase):
         for wid, g in first.items():
             self.assertIn("Override Redirect State: yes", sh("xwininfo", "-id", wid))
 
-        # Within 10 s every pet window has moved: sway no longer pulls them back.
+        # Every pet window moves: sway no longer pulls them back. A pet may chain still
+        # behaviours (stand, sit, lie: up to about 5 s each at this activity) past 10 s, so the
+        # wait is longer; a pinned window never moves at all.
         moved = set()
-        end = time.monotonic() + 10
+        end = time.monotonic() + 30
         while time.monotonic() < end and len(moved) < 3:
             now = self.app.pets()
             moved |= {w for w, g in now.items() if w in first and g[:2] != first[w][:2]}
             time.sleep(0.1)
-        self.assertEqual(moved, set(first), "every pet window moved within 10 s")
+        self.assertEqual(moved, set(first), "every pet window moved within 30 s")
 
         now = self.app.pets()
         self.assertEqual(len(now), 3)
