@@ -239,7 +239,10 @@ void RoleWindow::focus() {
 }
 
 void RoleWindow::setIgnoreCursorEvents(bool ignore) {
-    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, ignore);
+    QWindow* w = windowHandle();
+    if (!w) return;
+    w->setFlag(Qt::WindowTransparentForInput, ignore);
+    platform::windowEventsChanged(static_cast<std::uintptr_t>(winId()));  // Qt chose others
 }
 
 void RoleWindow::setLayer(Layer layer) {

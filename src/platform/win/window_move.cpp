@@ -9,6 +9,8 @@ bool moveWindowDirect(std::uintptr_t, int, int, int, int) {
 
 void forgetDirectMoves(std::uintptr_t) {}
 
+void windowEventsChanged(std::uintptr_t) {}
+
 // Nothing is buffered on the way to the system here.
 RequestBatch::RequestBatch() = default;
 RequestBatch::~RequestBatch() = default;

@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <unordered_map>
 
@@ -45,6 +47,27 @@ class EchoFilter : public QAbstractNativeEventFilter {
     }
 };
 
+// What the server told us of a window we move: Qt's choice of its events, and whether the
+// window manager takes part in its moves.
+struct Known {
+    std::uint32_t mask = 0;
+    bool unmanaged = false;
+};
+std::unordered_map<xcb_window_t, Known> known;
+
+const Known& knownWindow(xcb_connection_t* c, xcb_window_t window) {
+    auto it = known.find(window);
+    if (it != known.end()) return it->second;
+    Known k;  // a round trip once a window (again after the toolkit placed it itself)
+    if (auto* r =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr)) {
+        k.mask = r->your_event_mask;
+        k.unmanaged = r->override_redirect;
+        std::free(r);
+    }
+    return known.emplace(window, k).first->second;
+}
+
 EchoFilter* filter() {
     static EchoFilter* f = [] {
         auto* made = new EchoFilter();  // lives as long as the application
@@ -59,10 +82,23 @@ EchoFilter* filter() {
 bool moveWindowDirect(std::uintptr_t window, int x, int y, int w, int h) {
     static xcb_connection_t* connection = qtConnection();
     if (!connection || !window) return false;
+    const auto id = static_cast<xcb_window_t>(window);
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    auto& asked = filter()->pending[static_cast<xcb_window_t>(window)];
+    const Known& k = knownWindow(connection, id);
+    if (k.unmanaged && (k.mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
+        // Nobody else moves a window the window manager leaves alone, and the server's notice
+        // of each of our moves would wake Qt's reader thread and then its event loop on every
+        // frame. The move is made with that notice unselected for its length; the server
+        // handles our three requests in a row, so no other notice can fall between them.
+        const uint32_t quiet = k.mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &quiet);
+        xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &k.mask);
+        flushSoon();
+        return true;
+    }
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    auto& asked = filter()->pending[id];
     // Echoes that never come (a window manager that merges them) must not pile up.
     if (asked.size() >= 64) asked.pop_front();
     asked.push_back({x, y, w, h});
@@ -72,7 +108,12 @@ bool moveWindowDirect(std::uintptr_t window, int x, int y, int w, int h) {
 
 void forgetDirectMoves(std::uintptr_t window) {
     if (!qGuiApp) return;
+    known.erase(static_cast<xcb_window_t>(window));
     filter()->pending.erase(static_cast<xcb_window_t>(window));
+}
+
+void windowEventsChanged(std::uintptr_t window) {
+    known.erase(static_cast<xcb_window_t>(window));
 }
 
 }  // namespace trundle::platform

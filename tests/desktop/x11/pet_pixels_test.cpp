@@ -1,16 +1,22 @@
 // A pet window on a real X server: the pixels the server holds for it, read back, are the
 // pet's frame, whether painted by Qt or copied from the server's own copy of the picture, and
-// stay the current frame when the server asks the window to redraw itself. And the pointer as
-// the pets read it, asked ahead of time, is never older than a frame.
+// stay the current frame when the server asks the window to redraw itself. Its moves reach the
+// server without notices coming back, while a move by anybody else still reaches Qt. And the
+// pointer as the pets read it, asked ahead of time, is never older than a frame.
 #include "fake_shell.h"
 #include "known_pet.h"
 #include "pet/state_machine.h"
 #include "platform/pointer.h"
+#include "platform/window_move.h"
 #include "platform/window_pictures.h"
 #include "roles/controller.h"
 #include "shell/pet_view.h"
 #include "shell/role_window.h"
 #include "on_x_server.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +78,7 @@ std::string mismatch(const Pixels& shot, const Frame& f, int dir) {
 using OnX = testing::OnXServer<640, 480>;
 using PetPixels = OnX;
 using Pointer = OnX;
+using DirectMoves = OnX;
 
 TEST_F(Pointer, AskedAheadItIsAtMostOneCallBehindAndNeverStale) {
     auto moveTo = [](int x, int y) {
@@ -164,6 +171,126 @@ TEST_F(PetPixels, TheServerHoldsTheCurrentFrameCopiedOrPaintedAndAfterAnExposure
     copiedBefore = platform::picturesShown();
     ASSERT_TRUE(showHeading(1)) << mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, 1);
     EXPECT_GT(platform::picturesShown(), copiedBefore);
+    xcb_disconnect(c);
+}
+
+// The server's notices of one window's geometry that reach Qt's event loop.
+struct ConfigureNotices : QAbstractNativeEventFilter {
+    xcb_window_t window = 0;
+    int seen = 0;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        auto* e = static_cast<xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<xcb_configure_notify_event_t*>(e)->window == window)
+            ++seen;
+        return false;
+    }
+};
+
+TEST_F(DirectMoves, AnUnmanagedWindowMovesWithNoNoticeBackAndQtStillHearsOtherMoves) {
+    RoleWindow window("pet-1", petWindowOptions("kit", std::nullopt));
+    window.show();
+    auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto pump = [](int ms) {
+        testing::waitUntil(
+            [] {
+                QCoreApplication::processEvents();
+                return false;
+            },
+            ms);
+    };
+    auto serverAt = [&] {
+        auto* r = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0),
+                                                  nullptr);
+        std::pair at{r ? r->dst_x : -1, r ? r->dst_y : -1};
+        std::free(r);
+        return at;
+    };
+    // Which events Qt itself asks of the window (each client has its own choice).
+    xcb_connection_t* qt =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    auto qtMask = [&] {
+        auto* r = xcb_get_window_attributes_reply(qt, xcb_get_window_attributes(qt, id), nullptr);
+        std::uint32_t mask = r ? r->your_event_mask : 0;
+        bool unmanaged = r && r->override_redirect;
+        std::free(r);
+        return std::pair{mask, unmanaged};
+    };
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+            bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(r);
+            return viewable;
+        },
+        5000));
+    auto [mask, unmanaged] = qtMask();
+    ASSERT_TRUE(unmanaged) << "pet windows are left out of the window manager's hands";
+    ASSERT_TRUE(mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY) << "Qt hears of the window's geometry";
+
+    // Counted from the first direct move on, so the filter sees events before the program's own.
+    window.setPosition(10, 20);
+    pump(100);
+    ConfigureNotices notices;
+    notices.window = id;
+    qApp->installNativeEventFilter(&notices);
+    auto frames = [&](int x0) {
+        for (int i = 0; i < 30; ++i) {
+            platform::RequestBatch batch;
+            window.setPosition(x0 + 5 * i, 60 + 2 * i);
+        }
+        return std::pair{x0 + 5 * 29, 60 + 2 * 29};
+    };
+    auto last = frames(40);
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return serverAt() == last;
+        },
+        2000))
+        << "the server holds the last move";
+    pump(200);
+    EXPECT_EQ(notices.seen, 0) << "no notice of our own moves comes back";
+    EXPECT_EQ(qtMask().first, mask) << "Qt's choice of events is as it was";
+
+    // Somebody else moves it: Qt hears of that, and knows where the window is.
+    const uint32_t there[] = {300, 200};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, there);
+    xcb_flush(c);
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return window.windowHandle()->geometry().topLeft() == QPoint(300, 200);
+        },
+        2000))
+        << "Qt places the window at " << window.windowHandle()->geometry().x() << ", "
+        << window.windowHandle()->geometry().y();
+    EXPECT_EQ(notices.seen, 1);
+
+    // Click-through changes Qt's choice of events; moves keep the new one, and the old comes
+    // back with the clicks.
+    for (bool ignore : {true, false}) {
+        window.setIgnoreCursorEvents(ignore);
+        std::uint32_t now = qtMask().first;
+        if (ignore) {
+            EXPECT_NE(now, mask) << "Qt asks other events of a window clicks go through";
+        }
+        last = frames(ignore ? 100 : 20);
+        EXPECT_TRUE(testing::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return serverAt() == last;
+            },
+            2000));
+        EXPECT_EQ(qtMask().first, ignore ? now : mask);
+    }
+    pump(200);
+    EXPECT_EQ(notices.seen, 1) << "still no notice of our own moves";
+    qApp->removeNativeEventFilter(&notices);
     xcb_disconnect(c);
 }
 
