@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 namespace trundle::platform {
@@ -34,6 +35,12 @@ std::optional<PointerAt> read(xcb_connection_t* c, xcb_query_pointer_cookie_t co
 
 std::optional<PointerAt> pointerAhead() {
     static Asked asked;
+    // Pets that read the pointer in one frame share one answer: a second read would wait for
+    // the reply to the request the first one has just queued.
+    static std::optional<PointerAt> shared;
+    static std::uint64_t sharedIn = 0;
+    const std::uint64_t batch = openBatch();
+    if (batch != 0 && batch == sharedIn && shared) return shared;
     xcb_connection_t* c = qtConnection();
     if (!c || xcb_connection_has_error(c)) return std::nullopt;
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -49,6 +56,8 @@ std::optional<PointerAt> pointerAhead() {
     if (!out) return std::nullopt;  // on another screen: the toolkit knows better
     asked = {c, xcb_query_pointer(c, root), now, true};
     flushSoon();
+    shared = out;
+    sharedIn = batch;
     return out;
 }
 

@@ -15,9 +15,10 @@ xcb_connection_t* qtConnection() {
 }
 
 namespace {
-int batches = 0;        // request batches open
+int batches = 0;  // request batches open
+std::uint64_t batchSerial = 0, currentBatch = 0;
 bool unflushed = false;  // requests made in them
-bool queued = false;    // a flush posted to the event loop
+bool queued = false;     // a flush posted to the event loop
 
 void flushNow() {
     if (xcb_connection_t* c = qtConnection()) xcb_flush(c);
@@ -25,14 +26,18 @@ void flushNow() {
 }  // namespace
 
 RequestBatch::RequestBatch() {
-    ++batches;
+    if (batches++ == 0) currentBatch = ++batchSerial;
 }
 
 RequestBatch::~RequestBatch() {
     // Any batch's end sends, not just the outermost: work in a batch may run a nested event
     // loop (a modal dialog), whose own frames must still leave.
-    --batches;
+    if (--batches == 0) currentBatch = 0;
     if (std::exchange(unflushed, false)) flushNow();
+}
+
+std::uint64_t openBatch() {
+    return currentBatch;
 }
 
 void flushSoon() {

@@ -102,6 +102,18 @@ TEST_F(Pointer, AskedAheadItIsAtMostOneCallBehindAndNeverStale) {
         at();
         EXPECT_EQ(at(), std::pair(x, y));
     }
+    // Pets reading in one frame share its first answer, and the frame after is exact again.
+    {
+        platform::RequestBatch frame;
+        moveTo(200, 100);
+        auto first = platform::pointerAhead();
+        moveTo(220, 110);
+        auto second = platform::pointerAhead();
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(std::pair(second->x, second->y), std::pair(first->x, first->y));
+    }
+    at();
+    EXPECT_EQ(at(), std::pair(220, 110));
     // After a longer pause the answer sent ahead is stale: it asks again.
     moveTo(50, 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
