@@ -86,10 +86,10 @@ bool moveWindowDirect(std::uintptr_t window, int x, int y, int w, int h) {
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
     const Known& k = knownWindow(connection, id);
     if (k.unmanaged && (k.mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
-        // Nobody else moves a window the window manager leaves alone, and the server's notice
-        // of each of our moves would wake Qt's reader thread and then its event loop on every
-        // frame. The move is made with that notice unselected for its length; the server
-        // handles our three requests in a row, so no other notice can fall between them.
+        // The server's notice of each of our moves would wake Qt's reader thread and then its
+        // event loop on every frame. The move is made with that notice unselected for its
+        // length. Only another client's change to this window between our three requests
+        // would go unheard, and nobody else moves a window the window manager leaves alone.
         const uint32_t quiet = k.mask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &quiet);
         xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
