@@ -15,10 +15,10 @@ xcb_connection_t* qtConnection() {
 }
 
 namespace {
-int batches = 0;  // request batches open
-std::uint64_t batchSerial = 0, currentBatch = 0;
-bool unflushed = false;  // requests made in them
-bool queued = false;     // a flush posted to the event loop
+int batches = 0;                // request batches open
+std::uint64_t batchSerial = 0;  // outermost batches opened so far
+bool unflushed = false;         // requests made in them
+bool queued = false;            // a flush posted to the event loop
 
 void flushNow() {
     if (xcb_connection_t* c = qtConnection()) xcb_flush(c);
@@ -26,18 +26,18 @@ void flushNow() {
 }  // namespace
 
 RequestBatch::RequestBatch() {
-    if (batches++ == 0) currentBatch = ++batchSerial;
+    if (batches++ == 0) ++batchSerial;
 }
 
 RequestBatch::~RequestBatch() {
     // Any batch's end sends, not just the outermost: work in a batch may run a nested event
     // loop (a modal dialog), whose own frames must still leave.
-    if (--batches == 0) currentBatch = 0;
+    --batches;
     if (std::exchange(unflushed, false)) flushNow();
 }
 
 std::uint64_t openBatch() {
-    return currentBatch;
+    return batches > 0 ? batchSerial : 0;
 }
 
 void flushSoon() {
