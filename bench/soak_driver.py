@@ -295,11 +295,13 @@ class Soak:
         stop = threading.Event()
         watcher = threading.Thread(target=self.watch_peak, args=(stop,), daemon=True)
         watcher.start()
-        # Each kind of action once before the clock starts: what a first use allocates for good
+        # Each kind of action twice before the clock starts: what a first use allocates for good
         # (the panel's fonts and styles, the menu window, a split monitor) is then part of the
-        # first minute's figure, and growth after it is memory kept per action.
+        # first minute's figure, and growth after it is memory kept per action. The second round
+        # is for the allocator: a use that comes while the last one's freed blocks are still
+        # held back (the sanitizer's quarantine) takes fresh pages once, not on every use.
         self.warming = True
-        for fn, arg, _ in actions:
+        for fn, arg, _ in actions * 2:
             try:
                 fn() if arg is None else fn(arg)
             except (subprocess.SubprocessError, OSError, ValueError) as e:
