@@ -120,7 +120,7 @@ QImage PetView::imageOf(const FramePtr& frame) {
 bool PetView::showKept(const DrawCommand& cmd) {
     if (cmd.opacity != 1) return false;
     const PreparedSprite* ready = readyImage(cmd);
-    if (!ready || ready->image.size() != QSize(cmd.dest.w, cmd.dest.h)) return false;
+    if (!ready || ready->size() != QSize(cmd.dest.w, cmd.dest.h)) return false;
     const platform::WindowPicture* kept = ready->inWindowSystem();
     return kept && window_.showKept(*kept, {cmd.dest.x, cmd.dest.y});
 }
@@ -135,8 +135,9 @@ void PetView::paint(QPainter& p) {
     DrawCommand cmd = role_.drawing();
     if (cmd.frame) {
         const PreparedSprite* ready = readyImage(cmd);
-        paintSprite(p, window_.devicePixelRatioF(), cmd, imageOf(cmd.frame),
-                    ready ? &ready->image : nullptr);
+        QImage frame = imageOf(cmd.frame);
+        paintSprite(p, window_.devicePixelRatioF(), cmd, frame,
+                    ready ? &ready->pixels(frame) : nullptr);
     }
     if (role_.bubble().visible) paintBubble(p);
 }

@@ -38,49 +38,111 @@ void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& 
     p.restore();
 }
 
+PreparedSprite::PreparedSprite(QImage prepared, bool mirror, double angle)
+    : image(std::move(prepared)), w(image.width()), h(image.height()), mirror(mirror),
+      angle(angle) {}
+
 const platform::WindowPicture* PreparedSprite::inWindowSystem() const {
     if (!keepTried) {
         keepTried = true;
         if (image.format() != QImage::Format_ARGB32_Premultiplied) return nullptr;
         kept = platform::keepPicture(image.constBits(), image.width(), image.height(),
                                      static_cast<int>(image.bytesPerLine()));
+        if (kept) image = QImage();  // the server's copy is the one windows are shown from
     }
     return kept.get();
 }
 
+const QImage& PreparedSprite::pixels(const QImage& frame) const {
+    if (image.isNull()) image = preparedSprite(frame, w, h, mirror, angle);
+    return image;
+}
+
 namespace {
 
-// Every prepared picture some window keeps, by what it shows (GUI thread only).
+// Every prepared picture some window keeps, and the spares, by what it shows (GUI thread only).
 struct Shared {
     SpriteCache::Key key;
-    std::weak_ptr<const PreparedSprite> image;
+    std::shared_ptr<const PreparedSprite> image;
+    std::uint64_t letGo = 0;  // when a window last let it go, for the order of the spares
 };
 
-std::vector<Shared>& registry() {
-    static std::vector<Shared> shared;
-    return shared;
+struct Registry {
+    std::vector<Shared> all;
+    std::uint64_t clock = 0;
+    int caches = 0;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool spare(const Shared& s) {
+    return s.image.use_count() == 1;  // only the list holds it
+}
+
+// Frees what shows a frame that is gone, and the spares past the budget, the oldest first.
+// Only a picture the window system keeps can be a spare: it costs none of our memory.
+void sweep() {
+    Registry& r = registry();
+    std::erase_if(r.all, [&r](const Shared& s) {
+        return s.key.alive.expired() || (spare(s) && (!s.image->kept || r.caches == 0));
+    });
+    std::vector<const Shared*> spares;
+    for (const Shared& s : r.all)
+        if (spare(s)) spares.push_back(&s);
+    std::sort(spares.begin(), spares.end(),
+              [](const Shared* a, const Shared* b) { return a->letGo > b->letGo; });
+    std::size_t bytes = 0;
+    for (const Shared* s : spares) {
+        bytes += std::size_t(s->image->w) * s->image->h * 4;
+        if (bytes <= SpriteCache::SPARE_BYTES) continue;
+        const std::uint64_t newestFreed = s->letGo;  // this one and every older spare
+        std::erase_if(r.all, [&](const Shared& o) { return spare(o) && o.letGo <= newestFreed; });
+        break;
+    }
+}
+
+void letGo(const std::shared_ptr<const PreparedSprite>& image) {
+    Registry& r = registry();
+    for (Shared& s : r.all)
+        if (s.image == image) s.letGo = ++r.clock;
 }
 
 std::shared_ptr<const PreparedSprite> sharedPicture(const SpriteCache::Key& key, const QImage& pixels) {
-    auto& all = registry();
-    std::erase_if(all, [](const Shared& s) { return s.image.expired() || s.key.alive.expired(); });
-    for (const Shared& s : all)
-        if (s.key.shows(key))
-            if (auto image = s.image.lock()) return image;
+    sweep();
+    for (const Shared& s : registry().all)
+        if (s.key.shows(key)) return s.image;
     QImage made = preparedSprite(pixels, key.w, key.h, key.mirror, key.angle);
     // Other angles are drawn transformed each time; a throw's spin would fill the list.
     if (made.isNull()) return nullptr;
-    auto image = std::make_shared<const PreparedSprite>(PreparedSprite{std::move(made), {}, false});
-    all.push_back({key, image});
+    auto image = std::make_shared<const PreparedSprite>(std::move(made), key.mirror, key.angle);
+    registry().all.push_back({key, image});
     return image;
 }
 
 }  // namespace
 
+SpriteCache::SpriteCache() {
+    ++registry().caches;
+}
+
+SpriteCache::~SpriteCache() {
+    for (const Ready& r : ready_) letGo(r.image);
+    ready_.clear();
+    --registry().caches;
+    sweep();
+}
+
 std::size_t SpriteCache::sharedPictures() {
-    auto& all = registry();
-    std::erase_if(all, [](const Shared& s) { return s.image.expired(); });
-    return all.size();
+    sweep();
+    return registry().all.size();
+}
+
+std::size_t SpriteCache::sparePictures() {
+    sweep();
+    return static_cast<std::size_t>(std::count_if(registry().all.begin(), registry().all.end(), spare));
 }
 
 const PreparedSprite* SpriteCache::get(const FramePtr& frame, const QImage& pixels, int w, int h,
@@ -98,6 +160,7 @@ const PreparedSprite* SpriteCache::get(const FramePtr& frame, const QImage& pixe
     if (ready_.size() >= KEEP) {
         auto oldest = std::min_element(ready_.begin(), ready_.end(),
                                        [](const Ready& a, const Ready& b) { return a.used < b.used; });
+        letGo(oldest->image);
         ready_.erase(oldest);
     }
     ready_.push_back({key, std::move(image), ++useCount_});

@@ -26,31 +26,50 @@ void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& 
                  const QImage* prepared);
 
 // A prepared picture, and its copy kept by the window system once a window has shown it
-// without painting.
+// without painting. Once the window system holds that copy, ours of the pixels is let go: copies
+// into windows read the server's, and a paint that still needs the pixels makes them again.
 struct PreparedSprite {
-    QImage image;
+    mutable QImage image;  // empty while only the window system's copy is kept
+    int w = 0, h = 0;
+    bool mirror = false;
+    double angle = 0;
     mutable std::unique_ptr<platform::WindowPicture> kept;
     mutable bool keepTried = false;
 
+    PreparedSprite(QImage prepared, bool mirror, double angle);
+    QSize size() const { return {w, h}; }
     // The window system's copy, made on first use; null where there is none.
     const platform::WindowPicture* inWindowSystem() const;
+    // The pixels, made again from `frame` (the frame it shows) when they were let go.
+    const QImage& pixels(const QImage& frame) const;
 };
 
 // One pet window's prepared sprites: the last few it showed, so a repaint is a plain copy. A
 // picture is shared with every other window that keeps the same frame the same way (pets of one
-// character show the same frames), and freed when the last of them lets it go. Memory then
-// follows what the pets show now, not every pose shown since the start.
+// character show the same frames). When the last of them lets it go, its window-system copy
+// stays among the spares, the most recently let go first, up to SPARE_BYTES of pixels: a pose
+// shown again soon (a pet walking again after a sit) is neither prepared nor sent again. Memory
+// then follows what the pets show now, not every pose shown since the start; without pets no
+// picture stays.
 class SpriteCache {
   public:
     // About an animation cycle in both directions.
     static constexpr std::size_t KEEP = 24;
+    static constexpr std::size_t SPARE_BYTES = std::size_t(4) << 20;
+
+    SpriteCache();
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
 
     // `pixels` shows `frame`'s pixels. The image stays valid until the next call.
     const PreparedSprite* get(const FramePtr& frame, const QImage& pixels, int w, int h, bool mirror,
                       double angle);
     std::size_t kept() const { return ready_.size(); }
-    // Pictures alive across every window, for tests and measured runs.
+    // Pictures alive across every window, spares included, and the spares alone, for tests
+    // and measured runs.
     static std::size_t sharedPictures();
+    static std::size_t sparePictures();
 
     // What a prepared picture shows. The weak pointer tells a live frame from a new one made at
     // a freed one's address.

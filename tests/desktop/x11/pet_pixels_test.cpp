@@ -2,7 +2,9 @@
 // pet's frame, whether painted by Qt or copied from the server's own copy of the picture, and
 // stay the current frame when the server asks the window to redraw itself. Its moves reach the
 // server without notices coming back, while a move by anybody else still reaches Qt. And the
-// pointer as the pets read it, asked ahead of time, is never older than a frame.
+// pointer as the pets read it, asked ahead of time, is never older than a frame. A picture no
+// pet shows any more stays in the server for a while, within a budget, and is shown again from
+// there.
 #include "fake_shell.h"
 #include "known_pet.h"
 #include "pet/state_machine.h"
@@ -12,6 +14,7 @@
 #include "roles/controller.h"
 #include "shell/pet_view.h"
 #include "shell/role_window.h"
+#include "shell/sprite_paint.h"
 #include "on_x_server.h"
 
 #include <QAbstractNativeEventFilter>
@@ -303,6 +306,78 @@ TEST_F(DirectMoves, AnUnmanagedWindowMovesWithNoNoticeBackAndQtStillHearsOtherMo
     pump(200);
     EXPECT_EQ(notices.seen, 1) << "still no notice of our own moves";
     qApp->removeNativeEventFilter(&notices);
+    xcb_disconnect(c);
+}
+
+// In the suite of the other picture test: the platform layer keeps the first application's
+// display connection for good, as the program has only one.
+TEST_F(PetPixels, APoseLetGoIsShownAgainFromTheServersCopyWithinABudget) {
+    RoleWindow window("pet-1", petWindowOptions("kit", std::nullopt));
+    window.show();
+    auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+            bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(r);
+            return viewable;
+        },
+        5000));
+    auto pixelsOf = [](const FramePtr& f) {
+        return QImage(f->rgba.data(), f->w, f->h, f->w * 4, QImage::Format_RGBA8888);
+    };
+    auto other = [](int n) {
+        auto f = std::make_shared<Frame>();
+        f->w = f->h = SIDE;
+        f->rgba.assign(SIDE * SIDE * 4, static_cast<std::uint8_t>(n));
+        return f;
+    };
+    FramePtr frame = testing::knownFrame();
+    {
+        SpriteCache pet;
+        const PreparedSprite* first = pet.get(frame, pixelsOf(frame), SHOWN, SHOWN, true, 0);
+        ASSERT_TRUE(first && first->inWindowSystem()) << "the server keeps a copy";
+        EXPECT_TRUE(first->image.isNull()) << "and ours of the pixels is let go";
+        std::vector<FramePtr> poses;
+        for (std::size_t i = 0; i < SpriteCache::KEEP; ++i) {
+            poses.push_back(other(int(i)));
+            pet.get(poses.back(), pixelsOf(poses.back()), SHOWN, SHOWN, false, 0)->inWindowSystem();
+        }
+        EXPECT_EQ(SpriteCache::sparePictures(), 1u) << "the first pose, let go by the pet";
+
+        SpriteCache next;
+        EXPECT_EQ(next.get(frame, pixelsOf(frame), SHOWN, SHOWN, true, 0), first)
+            << "neither prepared nor sent again";
+        EXPECT_EQ(SpriteCache::sparePictures(), 0u);
+        ASSERT_TRUE(platform::showPicture(id, *first->inWindowSystem(), 0, 0));
+        xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+        EXPECT_EQ(mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, -1), "")
+            << "the server's copy is the frame, heading left";
+        // A paint that needs the pixels gets them made again, as they were.
+        EXPECT_EQ(first->pixels(pixelsOf(frame)),
+                  preparedSprite(pixelsOf(frame), SHOWN, SHOWN, true, 0));
+    }
+    EXPECT_EQ(SpriteCache::sharedPictures(), 0u) << "without pets no picture stays";
+
+    // Spares are kept by their pixels' size, the most recently let go first.
+    constexpr int BIG = 128;
+    constexpr std::size_t FIT = SpriteCache::SPARE_BYTES / (BIG * BIG * 4);
+    std::vector<FramePtr> poses;
+    SpriteCache pet, next;
+    for (std::size_t i = 0; i < SpriteCache::KEEP + FIT + 20; ++i) {
+        poses.push_back(other(int(i)));
+        pet.get(poses.back(), pixelsOf(poses.back()), BIG, BIG, false, 0)->inWindowSystem();
+    }
+    EXPECT_EQ(SpriteCache::sparePictures(), FIT);
+    const std::size_t newestSpare = poses.size() - SpriteCache::KEEP - 1;
+    EXPECT_TRUE(next.get(poses[newestSpare], pixelsOf(poses[newestSpare]), BIG, BIG, false, 0)
+                    ->image.isNull())
+        << "the last let go is still in the server";
+    EXPECT_FALSE(next.get(poses[0], pixelsOf(poses[0]), BIG, BIG, false, 0)->image.isNull())
+        << "the first let go was freed, and is made again";
     xcb_disconnect(c);
 }
 
