@@ -149,6 +149,7 @@ xcb_window_t XcbSession::activeWindow() {
 }
 
 std::vector<WindowFacts> XcbSession::scan(const std::vector<xcb_window_t>& windows, unsigned want) {
+    if (windows.empty()) return {};  // a round trip for the current desktop alone tells nothing
     xcb_connection_t* c = conn_;
     auto currentCookie = askProp(c, root_, ewmh_._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 1);
     std::vector<Cookies> cookies(windows.size());
