@@ -83,15 +83,18 @@ bool spare(const Shared& s) {
 }
 
 // Frees what shows a frame that is gone, and the spares past the budget, the oldest first.
-// Only a picture the window system keeps can be a spare: it costs none of our memory.
+// Only a picture the window system keeps can be a spare, and it keeps none of our memory.
 void sweep() {
     Registry& r = registry();
     std::erase_if(r.all, [&r](const Shared& s) {
         return s.key.alive.expired() || (spare(s) && (!s.image->kept || r.caches == 0));
     });
     std::vector<const Shared*> spares;
-    for (const Shared& s : r.all)
-        if (spare(s)) spares.push_back(&s);
+    for (const Shared& s : r.all) {
+        if (!spare(s)) continue;
+        s.image->image = QImage();  // pixels a paint made again go with the last window
+        spares.push_back(&s);
+    }
     std::sort(spares.begin(), spares.end(),
               [](const Shared* a, const Shared* b) { return a->letGo > b->letGo; });
     std::size_t bytes = 0;

@@ -356,9 +356,17 @@ TEST_F(PetPixels, APoseLetGoIsShownAgainFromTheServersCopyWithinABudget) {
         xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
         EXPECT_EQ(mismatch(serverPixels(c, id, SHOWN, SHOWN), *frame, -1), "")
             << "the server's copy is the frame, heading left";
-        // A paint that needs the pixels gets them made again, as they were.
+        // A paint that needs the pixels gets them made again, as they were; once no pet keeps
+        // the picture they go again.
         EXPECT_EQ(first->pixels(pixelsOf(frame)),
                   preparedSprite(pixelsOf(frame), SHOWN, SHOWN, true, 0));
+        SpriteCache last;
+        for (const FramePtr& pose : poses) next.get(pose, pixelsOf(pose), SHOWN, SHOWN, false, 0);
+        const PreparedSprite* kept = last.get(poses[0], pixelsOf(poses[0]), SHOWN, SHOWN, false, 0);
+        kept->pixels(pixelsOf(poses[0]));
+        EXPECT_EQ(SpriteCache::sparePictures(), 1u) << "the first pose, let go by both pets";
+        EXPECT_TRUE(first->image.isNull());
+        EXPECT_FALSE(kept->image.isNull()) << "a picture a pet keeps keeps what a paint made";
     }
     EXPECT_EQ(SpriteCache::sharedPictures(), 0u) << "without pets no picture stays";
 
