@@ -33,11 +33,17 @@ if [ "$build" = 1 ]; then
 fi
 [ -x "$exe" ] || { echo "no sanitizer build at $exe" >&2; exit 2; }
 
-for n in $(seq 160 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp +extension Composite +extension RANDR >/dev/null 2>&1 &
+# The server picks a free display itself and names it once it is ready: two runs started at
+# once would otherwise both take the first number they saw free.
+ready=$(mktemp -u)
+mkfifo "$ready"
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp +extension Composite +extension RANDR \
+    3>"$ready" >/dev/null 2>&1 &
 xvfb=$!
+read -r n <"$ready" || true
+rm -f "$ready"
+[ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$n"
 export DISPLAY=$display
 cleanup() {
     kill "${tray:-}" "${comp:-}" "${wm:-}" 2>/dev/null || true

@@ -5,11 +5,17 @@ set -euo pipefail
 size=1920x1080
 if [ "${1:-}" = "--size" ]; then size=$2; shift 2; fi
 
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp +extension Composite +extension RANDR >/dev/null 2>&1 &
+# The server picks a free display itself and names it once it is ready: two sessions started
+# at once would otherwise both take the first number they saw free.
+ready=$(mktemp -u)
+mkfifo "$ready"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension Composite +extension RANDR \
+    3>"$ready" >/dev/null 2>&1 &
 xvfb=$!
+read -r n <"$ready" || true
+rm -f "$ready"
+[ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$n"
 export DISPLAY=$display
 cleanup() {
     kill "${wm:-}" "${comp:-}" 2>/dev/null || true
