@@ -302,6 +302,8 @@ class Soak:
         # held back (the sanitizer's quarantine) takes fresh pages once, not on every use.
         self.warming = True
         for fn, arg, _ in actions * 2:
+            # As in the run: pets the hide hotkey took away are on screen for the next action.
+            self.unhide()
             try:
                 fn() if arg is None else fn(arg)
             except (subprocess.SubprocessError, OSError, ValueError) as e:
