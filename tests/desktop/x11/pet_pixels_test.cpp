@@ -78,6 +78,19 @@ std::string mismatch(const Pixels& shot, const Frame& f, int dir) {
     return {};
 }
 
+// Whether the server shows the window (mapped, with every ancestor) within `ms`.
+bool shownWithin(xcb_connection_t* c, xcb_window_t id, int ms) {
+    return testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+            bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(r);
+            return viewable;
+        },
+        ms);
+}
+
 using OnX = testing::OnXServer<640, 480>;
 using PetPixels = OnX;
 using Pointer = OnX;
@@ -234,15 +247,7 @@ TEST_F(DirectMoves, AnUnmanagedWindowMovesWithNoNoticeBackAndQtStillHearsOtherMo
         std::free(r);
         return std::pair{mask, unmanaged};
     };
-    ASSERT_TRUE(testing::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-            bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-            std::free(r);
-            return viewable;
-        },
-        5000));
+    ASSERT_TRUE(shownWithin(c, id, 5000));
     auto [mask, unmanaged] = qtMask();
     ASSERT_TRUE(unmanaged) << "pet windows are left out of the window manager's hands";
     ASSERT_TRUE(mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY) << "Qt hears of the window's geometry";
@@ -317,15 +322,7 @@ TEST_F(PetPixels, APoseLetGoIsShownAgainFromTheServersCopyWithinABudget) {
     auto id = static_cast<xcb_window_t>(window.winId());
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(c));
-    ASSERT_TRUE(testing::waitUntil(
-        [&] {
-            QCoreApplication::processEvents();
-            auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-            bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-            std::free(r);
-            return viewable;
-        },
-        5000));
+    ASSERT_TRUE(shownWithin(c, id, 5000));
     auto pixelsOf = [](const FramePtr& f) {
         return QImage(f->rgba.data(), f->w, f->h, f->w * 4, QImage::Format_RGBA8888);
     };
