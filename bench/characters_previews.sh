@@ -21,7 +21,7 @@ set -euo pipefail
 build=$1; secs=$2; rounds=$3
 ticks=$(getconf CLK_TCK)
 cpu() { awk -v t="$ticks" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
-xpid=$(pgrep -f "^Xvfb $DISPLAY ")
+xpid=${TRUNDLE_XSERVER_PID:?the session names its X server}
 root=$(mktemp -d)
 cp "$build/trundlings" "$root/trundlings"
 python3 - "$build/characters/bramble" "$root/characters" <<'PY'

@@ -23,7 +23,7 @@ cpu() { awk -v t="$ticks" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 anon() { awk '/RssAnon/ {print $2}' "/proc/$1/status"; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-xpid=$(pgrep -f "^Xvfb $DISPLAY ")
+xpid=${TRUNDLE_XSERVER_PID:?the session names its X server}
 
 start_app() {  # theme, effects, [pets: "none" for no pet] -> sets pid, data, trace
     data=$(mktemp -d)

@@ -22,7 +22,7 @@ exe=$1; floor=$2; secs=$3; rounds=$4
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # This session's server and compositor, not another developer's.
-xpid=$(pgrep -f "^Xvfb $DISPLAY ")
+xpid=${TRUNDLE_XSERVER_PID:?the session names its X server}
 comp=""
 for p in $(pgrep -x xcompmgr); do
     tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && comp=$p
