@@ -33,33 +33,6 @@ if [ "$build" = 1 ]; then
 fi
 [ -x "$exe" ] || { echo "no sanitizer build at $exe" >&2; exit 2; }
 
-# The server picks a free display itself and names it once it is ready: two runs started at
-# once would otherwise both take the first number they saw free.
-ready=$(mktemp -u)
-mkfifo "$ready"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp +extension Composite +extension RANDR \
-    3>"$ready" >/dev/null 2>&1 &
-xvfb=$!
-read -r n <"$ready" || true
-rm -f "$ready"
-[ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$n"
-export DISPLAY=$display
-cleanup() {
-    kill "${tray:-}" "${comp:-}" "${wm:-}" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-xcompmgr >/dev/null 2>&1 &
-comp=$!
-for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
-tray=$!
-
 # Sanitizer reports go to files of their own: any such file fails the run. ASan's quarantine
 # is kept small and its allocator hands free pages back every second, so that the RSS figures
 # follow the program's own memory, not freed blocks the sanitizer holds.
@@ -73,5 +46,10 @@ if [ -n "$asan" ]; then
     cc -O2 -shared -fPIC -o "$out/asan_heap_stats.so" "$root/bench/asan_heap_stats.c" -lpthread
     preload="$asan $out/asan_heap_stats.so"
 fi
-python3 "$root/bench/soak_driver.py" --exe "$exe" --seed "$seed" --pets "$pets" \
+# The session of the end-to-end tests (Xvfb, openbox, xcompmgr), with a tray beside the program.
+"$root/tests/e2e/xsession.sh" --size 1600x900 bash -c '
+    trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+    tray=$!
+    trap "kill $tray 2>/dev/null" EXIT
+    python3 "$@"' soak "$root/bench/soak_driver.py" --exe "$exe" --seed "$seed" --pets "$pets" \
     --seconds $((minutes * 60)) --out "$out" --heap-preload "$preload"

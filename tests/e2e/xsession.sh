@@ -5,8 +5,8 @@ set -euo pipefail
 size=1920x1080
 if [ "${1:-}" = "--size" ]; then size=$2; shift 2; fi
 
-# The server picks a free display itself and names it once it is ready: two sessions started
-# at once would otherwise both take the first number they saw free.
+# The server picks a free display itself and names it once it is ready to take clients: two
+# sessions started at once would otherwise both take the first number they saw free.
 ready=$(mktemp -u)
 mkfifo "$ready"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension Composite +extension RANDR \
@@ -23,7 +23,6 @@ cleanup() {
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 comp=
