@@ -153,7 +153,9 @@ class PetsTest(unittest.TestCase):
         self.assertEqual(ways, {-1, 1}, "the drawing was checked walking both ways")
 
     def test_a_roster_of_two_characters_shows_one_pet_of_each(self):
-        app = self.start(with_settings(QUIET, pets='["bramble","ember"]'))
+        # Without social play: two pets greeting and chasing each other stand in each other's
+        # squares for a minute at a time, and no screenshot then shows either one alone.
+        app = self.start(with_settings(dict(QUIET, social=False), pets='["bramble","ember"]'))
         pets = wait_for(lambda: (lambda p: p if len(p) == 2 else None)(app.pets()), what="two pet windows")
         (a, ga), (b, gb) = pets.items()
         xa, _, sa = sprite_box(self.settle(app, a))
