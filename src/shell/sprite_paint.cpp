@@ -38,9 +38,63 @@ void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& 
     p.restore();
 }
 
+namespace {
+
+// Every prepared picture some window keeps, and the spares, by what it shows (GUI thread only).
+struct Shared {
+    SpriteCache::Key key;
+    std::shared_ptr<const PreparedSprite> image;
+    std::uint64_t letGo = 0;  // when a window last let it go, for the order of the spares
+};
+
+struct Registry {
+    // Pictures holding pixels a paint made again, the least recently used first. Before `all`,
+    // whose pictures leave this list as they go.
+    std::vector<const PreparedSprite*> remade;
+    std::vector<Shared> all;
+    std::uint64_t clock = 0;
+    int caches = 0;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+std::size_t bytesOf(const PreparedSprite& s) {
+    return std::size_t(s.w) * s.h * 4;
+}
+
+// Lets go of what a paint made again: the window system's copy is still there.
+void forgetRemade(const PreparedSprite* s) {
+    std::erase(registry().remade, s);
+}
+
+// Marks `s` the most recently used, then lets go of the oldest past the budget; never of `s`,
+// whose pixels the caller paints now.
+void useRemade(const PreparedSprite* s) {
+    auto& list = registry().remade;
+    forgetRemade(s);
+    list.push_back(s);
+    std::size_t bytes = 0;
+    for (const PreparedSprite* p : list) bytes += bytesOf(*p);
+    while (bytes > PreparedSprite::REMADE_BYTES && list.size() > 1) {
+        const PreparedSprite* oldest = list.front();
+        bytes -= bytesOf(*oldest);
+        oldest->image = QImage();
+        list.erase(list.begin());
+    }
+}
+
+}  // namespace
+
 PreparedSprite::PreparedSprite(QImage prepared, bool mirror, double angle)
     : image(std::move(prepared)), w(image.width()), h(image.height()), mirror(mirror),
       angle(angle) {}
+
+PreparedSprite::~PreparedSprite() {
+    forgetRemade(this);
+}
 
 const platform::WindowPicture* PreparedSprite::inWindowSystem() const {
     if (!keepTried) {
@@ -55,28 +109,16 @@ const platform::WindowPicture* PreparedSprite::inWindowSystem() const {
 
 const QImage& PreparedSprite::pixels(const QImage& frame) const {
     if (image.isNull()) image = preparedSprite(frame, w, h, mirror, angle);
+    // Only pixels the window system also holds can go again.
+    if (kept) useRemade(this);
     return image;
 }
 
-namespace {
-
-// Every prepared picture some window keeps, and the spares, by what it shows (GUI thread only).
-struct Shared {
-    SpriteCache::Key key;
-    std::shared_ptr<const PreparedSprite> image;
-    std::uint64_t letGo = 0;  // when a window last let it go, for the order of the spares
-};
-
-struct Registry {
-    std::vector<Shared> all;
-    std::uint64_t clock = 0;
-    int caches = 0;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
+std::size_t PreparedSprite::remadePictures() {
+    return registry().remade.size();
 }
+
+namespace {
 
 bool spare(const Shared& s) {
     return s.image.use_count() == 1;  // only the list holds it
@@ -93,6 +135,7 @@ void sweep() {
     for (const Shared& s : r.all) {
         if (!spare(s)) continue;
         s.image->image = QImage();  // pixels a paint made again go with the last window
+        forgetRemade(s.image.get());
         spares.push_back(&s);
     }
     std::sort(spares.begin(), spares.end(),

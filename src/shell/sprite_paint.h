@@ -27,8 +27,13 @@ void paintSprite(QPainter& p, double dpr, const DrawCommand& cmd, const QImage& 
 
 // A prepared picture, and its copy kept by the window system once a window has shown it
 // without painting. Once the window system holds that copy, ours of the pixels is let go: copies
-// into windows read the server's, and a paint that still needs the pixels makes them again.
+// into windows read the server's, and a paint that still needs the pixels (a bubble, a fade, an
+// exposure) makes them again. Pixels made again stay for the next paints, the most recently used
+// first, up to REMADE_BYTES across every picture: otherwise, one bubble at a time, every picture
+// the pets keep would come to hold its pixels twice again.
 struct PreparedSprite {
+    static constexpr std::size_t REMADE_BYTES = std::size_t(1) << 20;
+
     mutable QImage image;  // empty while only the window system's copy is kept
     int w = 0, h = 0;
     bool mirror = false;
@@ -37,11 +42,17 @@ struct PreparedSprite {
     mutable bool keepTried = false;
 
     PreparedSprite(QImage prepared, bool mirror, double angle);
+    ~PreparedSprite();
+    PreparedSprite(const PreparedSprite&) = delete;
+    PreparedSprite& operator=(const PreparedSprite&) = delete;
     QSize size() const { return {w, h}; }
     // The window system's copy, made on first use; null where there is none.
     const platform::WindowPicture* inWindowSystem() const;
-    // The pixels, made again from `frame` (the frame it shows) when they were let go.
+    // The pixels, made again from `frame` (the frame it shows) when they were let go. Valid
+    // until the next call for another picture.
     const QImage& pixels(const QImage& frame) const;
+    // Pictures whose pixels a paint made again and that still hold them, for tests.
+    static std::size_t remadePictures();
 };
 
 // One pet window's prepared sprites: the last few it showed, so a repaint is a plain copy. A

@@ -366,6 +366,7 @@ TEST_F(PetPixels, APoseLetGoIsShownAgainFromTheServersCopyWithinABudget) {
         EXPECT_FALSE(kept->image.isNull()) << "a picture a pet keeps keeps what a paint made";
     }
     EXPECT_EQ(SpriteCache::sharedPictures(), 0u) << "without pets no picture stays";
+    EXPECT_EQ(PreparedSprite::remadePictures(), 0u);
 
     // Spares are kept by their pixels' size, the most recently let go first.
     constexpr int BIG = 128;
@@ -383,6 +384,27 @@ TEST_F(PetPixels, APoseLetGoIsShownAgainFromTheServersCopyWithinABudget) {
         << "the last let go is still in the server";
     EXPECT_FALSE(next.get(poses[0], pixelsOf(poses[0]), BIG, BIG, false, 0)->image.isNull())
         << "the first let go was freed, and is made again";
+
+    // Pixels made again for paints stay within a budget of their own, the least recently
+    // painted going first: bubbles over every pose would otherwise hold each picture twice again.
+    constexpr std::size_t REMADE = PreparedSprite::REMADE_BYTES / (BIG * BIG * 4);
+    static_assert(REMADE > 1 && REMADE < SpriteCache::KEEP);
+    const std::size_t firstKept = poses.size() - SpriteCache::KEEP;
+    std::vector<const PreparedSprite*> painted;
+    for (std::size_t i = firstKept; i < poses.size(); ++i) {
+        painted.push_back(pet.get(poses[i], pixelsOf(poses[i]), BIG, BIG, false, 0));
+        ASSERT_TRUE(painted.back()->inWindowSystem() && painted.back()->image.isNull());
+        painted.back()->pixels(pixelsOf(poses[i]));
+    }
+    EXPECT_EQ(PreparedSprite::remadePictures(), REMADE);
+    for (std::size_t i = 0; i < painted.size(); ++i)
+        EXPECT_EQ(painted[i]->image.isNull(), i < painted.size() - REMADE) << "pose " << i;
+    EXPECT_EQ(painted[0]->pixels(pixelsOf(poses[firstKept])),
+              preparedSprite(pixelsOf(poses[firstKept]), BIG, BIG, false, 0))
+        << "painted again, made again as they were";
+    EXPECT_TRUE(painted[painted.size() - REMADE]->image.isNull()) << "the least recently painted";
+    EXPECT_FALSE(painted.back()->image.isNull());
+    EXPECT_EQ(PreparedSprite::remadePictures(), REMADE);
     xcb_disconnect(c);
 }
 
