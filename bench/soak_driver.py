@@ -60,10 +60,12 @@ class Soak:
         self.split = False
         self.warming = False
         self.counts = {}
-        self.samples = []  # (seconds, VmRSS kB, VmHWM kB, pets shown)
+        self.samples = []  # (seconds, VmRSS kB, peak kB, pets shown)
+        self.peak_kb = 0  # the highest of every reading of the peak (see peak_reading)
+        self.peak_lock = threading.Lock()
         self.heap = []  # (seconds, live heap kB), twice a second, under the sanitizer only
         self.actions = []  # (seconds, action) since the clock started
-        self.rises = []  # (seconds, VmHWM kB before, after): the peak's steps, sampled twice a second
+        self.rises = []  # (seconds, peak kB before, after): the peak's steps, sampled twice a second
 
     # --- what the program shows -------------------------------------------------------------
     def pets(self):
@@ -257,10 +259,20 @@ class Soak:
             sh("wmctrl", "-i", "-c", panel[0], check=False)
 
     # --- the run --------------------------------------------------------------------------------
+    def peak_reading(self):
+        """The peak RSS so far. The kernel brings its high-water mark (VmHWM) up to date only
+        when memory is unmapped: after memory handed back another way (the allocator's trim
+        after a panel closes) a reading can fall below a peak an earlier one showed. So every
+        reading, of the mark and of the RSS, counts, the highest kept."""
+        reading = max(status_kb(self.proc.pid, "VmHWM"), status_kb(self.proc.pid, "VmRSS"))
+        with self.peak_lock:  # the watcher and the sampler both read it
+            self.peak_kb = max(self.peak_kb, reading)
+            return self.peak_kb
+
     def sample(self, started):
         t = time.monotonic() - started
-        self.samples.append((t, status_kb(self.proc.pid, "VmRSS"), status_kb(self.proc.pid, "VmHWM"),
-                             len(self.pet_ids())))
+        rss = status_kb(self.proc.pid, "VmRSS")
+        self.samples.append((t, rss, self.peak_reading(), len(self.pet_ids())))
 
     def live_heap_kb(self):
         try:
@@ -270,13 +282,13 @@ class Soak:
             return None
 
     def watch_peak(self, stop):
-        last = status_kb(self.proc.pid, "VmHWM")
+        last = self.peak_reading()
         while not stop.wait(0.5) and self.proc.poll() is None:
             t = time.monotonic() - self.started
             heap = self.live_heap_kb() if self.heap_stats else None
             if heap is not None:
                 self.heap.append((t, heap))
-            now = status_kb(self.proc.pid, "VmHWM")
+            now = self.peak_reading()
             if now - last >= 512 and t >= 0:
                 self.rises.append((t, last, now))
             last = now
@@ -290,7 +302,7 @@ class Soak:
         while len(self.pets()) < self.args.pets and time.monotonic() < end_wait and self.proc.poll() is None:
             time.sleep(0.5)
         print(f"pets at start: {len(self.pets())}", flush=True)
-        # The peaks are watched from the warm-up on (its times count below zero), as VmHWM is.
+        # The peaks are watched from the warm-up on (its times count below zero), as the kernel's is.
         self.started = time.monotonic() + 3600
         stop = threading.Event()
         watcher = threading.Thread(target=self.watch_peak, args=(stop,), daemon=True)
@@ -359,6 +371,8 @@ class Soak:
         except OSError:
             log = []
         unexpected = [line for line in log if not any(p.match(line) for p in EXPECTED_LOG)]
+        # The peak at the end of the first minute, then at the end of the run (the samples carry
+        # the highest reading so far).
         after_minute = [s for s in self.samples if s[0] >= 60]
         base = after_minute[0][2] if after_minute else 0
         peak = self.samples[-1][2] if self.samples else 0
@@ -371,7 +385,7 @@ class Soak:
         print(f"seed: {self.args.seed}")
         print(f"ran: {time.monotonic() - started:.0f} s; actions: {json.dumps(self.counts, sort_keys=True)}")
         print(f"pets at the end: {pets_end}")
-        print("samples (s: VmRSS MiB/VmHWM MiB, pets shown): " +
+        print("samples (s: VmRSS MiB/peak MiB, pets shown): " +
               " ".join(f"{t:.0f}: {r / 1024:.0f}/{hw / 1024:.0f}, {n};" for t, r, hw, n in self.samples[::6]))
         # Each step of the peak with the actions of the 3 s before it: what made the memory rise.
         for t, before, after in self.rises:
