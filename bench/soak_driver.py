@@ -413,7 +413,10 @@ class Soak:
                   "pets on screen at the end": pets_end >= self.args.pets - 2,
                   "no sanitizer report": not reports,
                   "only expected log lines": not unexpected}
-        checks["peak RSS growth under 5 %"] = base > 0 and growth < 5
+        if self.args.rss_bar:
+            checks["peak RSS growth under 5 %"] = base > 0 and growth < 5
+        else:
+            print("peak RSS growth: shown, judged on the plain build's run")
         for what, ok in checks.items():
             print(f"{'PASS' if ok else 'FAIL'}: {what}")
         return 0 if all(checks.values()) else 1
@@ -426,6 +429,9 @@ def main():
     ap.add_argument("--pets", type=int, default=20)
     ap.add_argument("--seconds", type=int, default=600)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--rss-bar", action=argparse.BooleanOptionalAction, default=True,
+                    help="judge the peak RSS growth (off for the sanitizer's build, whose own "
+                         "bookkeeping grows)")
     ap.add_argument("--heap-preload", default="",
                     help="LD_PRELOAD for the program: the sanitizer's runtime and the heap sampler")
     args = ap.parse_args()

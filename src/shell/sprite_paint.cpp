@@ -15,7 +15,9 @@ QImage preparedSprite(const QImage& frame, int w, int h, bool mirror, double ang
     // Same order as the transformed drawing: mirror first, then turn.
     QImage img = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                      .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (mirror) img = img.mirrored(true, false);
+    // In place: the scaled image is ours alone, and a picture fewer to allocate and free matters
+    // to paints that make the pixels again.
+    if (mirror) img.mirror(true, false);
     if (turn % 360 != 0) img = img.transformed(QTransform().rotate(turn), Qt::FastTransformation);
     return img;
 }
