@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import pyatspi  # noqa: E402
-from e2e import geometry, sh, wait_for  # noqa: E402
+from e2e import geometry, search, sh, wait_for  # noqa: E402
 from test_panel import find, panel_frame, panel_window_id, press, tab  # noqa: E402
 
 SECONDS = 5.0
@@ -28,8 +28,7 @@ env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=data, XDG_RUNTIME_DIR
 trace_path = os.path.join(data, "trace.txt")
 proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=open(trace_path, "w"))
 try:
-    wait_for(lambda: len(sh("xdotool", "search", "--onlyvisible", "--name", "^Trundle$",
-                            check=False).split()) == 10, timeout=60, what="10 pets")
+    wait_for(lambda: len(search("--onlyvisible", "--name", "^Trundle$")) == 10, timeout=60, what="10 pets")
     subprocess.run([exe], env=env, timeout=30)
     wid = wait_for(panel_window_id, timeout=30, what="the panel")
     frame = wait_for(panel_frame, timeout=30, what="the panel over AT-SPI")

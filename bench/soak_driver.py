@@ -17,7 +17,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from e2e import geometry, screen_size, sh, sprite_box  # noqa: E402
+from e2e import geometry, screen_size, search, sh, sprite_box  # noqa: E402
 
 MENU = "Trundlings menu"
 PANEL = "Trundlings"
@@ -70,14 +70,14 @@ class Soak:
     # --- what the program shows -------------------------------------------------------------
     def pets(self):
         out = []
-        for wid in sh("xdotool", "search", "--onlyvisible", "--name", "^Trundle$", check=False).split():
+        for wid in search("--onlyvisible", "--name", "^Trundle$"):
             g = geometry(wid)
             if g:
                 out.append(g)
         return out
 
     def visible(self, title):
-        for wid in sh("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split():
+        for wid in search("--onlyvisible", "--name", f"^{title}$"):
             g = geometry(wid)
             if g:
                 return wid, g
@@ -93,7 +93,7 @@ class Soak:
         return None
 
     def pet_ids(self):
-        return sh("xdotool", "search", "--onlyvisible", "--name", "^Trundle$", check=False).split()
+        return search("--onlyvisible", "--name", "^Trundle$")
 
     def body(self):
         """A random pet and a point on its body relative to its window, or None. Pets move:
@@ -109,8 +109,21 @@ class Soak:
         return wid, x - g[0] + side // 2, y - g[1] + side * 3 // 4
 
     def point_at(self, target, *then):
+        """Moves the pointer onto the pet, rests a moment, then does `then` (a click, a press)
+        there. A press sent with the move itself came before the window knew the pointer was in
+        it, and the pet never saw it: of 55 right clicks a run, 2 to 7 opened a menu. Returns
+        whether the pointer was on the pet; when not (it walked off the point, or its window is
+        not where its geometry said), nothing is pressed and the miss is counted."""
         wid, dx, dy = target
-        sh("xdotool", "mousemove", "--window", wid, str(dx), str(dy), *then, check=False)
+        sh("xdotool", "mousemove", "--window", wid, str(dx), str(dy), check=False)
+        time.sleep(0.1)
+        under = dict(line.split("=", 1) for line in sh("xdotool", "getmouselocation", "--shell").split()
+                     if "=" in line).get("WINDOW")
+        if under != wid:
+            self.counts["pointer missed the pet"] = self.counts.get("pointer missed the pet", 0) + 1
+            return False
+        sh("xdotool", *then, check=False)
+        return True
 
     def pointer(self):
         out = sh("xdotool", "getmouselocation", "--shell")
@@ -123,7 +136,8 @@ class Soak:
         if not target:
             return
         w, h = screen_size()
-        self.point_at(target, "mousedown", "1")
+        if not self.point_at(target, "mousedown", "1"):
+            return
         at = self.pointer()
         tx, ty = self.rng.randrange(50, w - 50), self.rng.randrange(50, h - 150)
         steps = 3 if throw else 12
@@ -143,7 +157,8 @@ class Soak:
         target = self.body()
         if not target:
             return
-        self.point_at(target, "click", "3")
+        if not self.point_at(target, "click", "3"):
+            return
         found = self.wait_visible(MENU)
         if not found:
             return
@@ -210,7 +225,7 @@ class Soak:
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             end = time.monotonic() + 5
             while time.monotonic() < end:
-                ids = sh("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
+                ids = search("--onlyvisible", "--name", f"^{name}$")
                 if ids:
                     self.clients.append((p, ids[0]))
                     break

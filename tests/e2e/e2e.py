@@ -28,6 +28,18 @@ def sh(*args, check=True):
     return subprocess.run(args, check=check, capture_output=True, text=True).stdout
 
 
+def search(*args):
+    """The ids of the windows `xdotool search` finds with these arguments. A search dies with
+    BadWindow when a window goes away while it reads it (wine, menus and clients make and drop
+    windows all the time), and then prints nothing: it is run again, so that an empty answer
+    means no such window."""
+    for _ in range(20):
+        r = subprocess.run(("xdotool", "search") + args, capture_output=True, text=True)
+        if "BadWindow" not in r.stderr:
+            break
+    return r.stdout.split()
+
+
 def wait_for(pred, timeout=10.0, step=0.05, what="condition"):
     end = time.monotonic() + timeout
     last = None
@@ -79,7 +91,7 @@ class App:
     def pets(self):
         """Visible pet windows as {id: (x, y, w, h)}."""
         out = {}
-        for wid in sh("xdotool", "search", "--onlyvisible", "--name", "^Trundle$", check=False).split():
+        for wid in search("--onlyvisible", "--name", "^Trundle$"):
             g = geometry(wid)
             if g:
                 out[wid] = g
@@ -159,14 +171,14 @@ def client_window(title, x, y, w, h):
     """An xlogo window placed and sized with wmctrl; returns (process, window id)."""
     p = subprocess.Popen(["xlogo", "-name", title, "-geometry", f"{w}x{h}+{x}+{y}"],
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wid = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split(),
+    wid = wait_for(lambda: search("--onlyvisible", "--name", f"^{title}$"),
                    what=f"window {title}")[0]
     return p, wid
 
 
 def visible_window(title):
     """Geometry (x, y, w, h) of the first visible window with exactly this title, or None."""
-    for wid in sh("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False).split():
+    for wid in search("--onlyvisible", "--name", f"^{title}$"):
         g = geometry(wid)
         if g:
             return g

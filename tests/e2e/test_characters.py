@@ -16,7 +16,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
 import e2e  # noqa: E402
-from e2e import QUIET, App, crop, geometry, screenshot, sh, visible_window, wait_for  # noqa: E402
+from e2e import QUIET, App, crop, geometry, screenshot, search, sh, visible_window, wait_for  # noqa: E402
 from test_panel import button, find, panel_frame, panel_window_id, press  # noqa: E402
 
 DRAG_SOURCE = os.environ.get("TRUNDLE_DRAG_SOURCE", "")
@@ -133,8 +133,7 @@ class CharactersTest(unittest.TestCase):
         other = subprocess.Popen(["xlogo", "-name", "elsewhere", "-geometry", "100x100+0+0"],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wid = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^elsewhere$",
-                                      check=False).split(), what="another window")[0]
+            wid = wait_for(lambda: search("--onlyvisible", "--name", "^elsewhere$"), what="another window")[0]
             sh("xdotool", "windowactivate", "--sync", wid, check=False)
             time.sleep(0.3)
             self.focus_panel()
@@ -175,7 +174,7 @@ class CharactersTest(unittest.TestCase):
             for name in ("Acorn", "Kestrel"):
                 self.assertTrue(os.path.exists(os.path.join(self.store.dir, name, "character.json")), name)
             time.sleep(1)
-            boxes = sh("xdotool", "search", "--onlyvisible", "--name", "^Importar personaje$", check=False).split()
+            boxes = search("--onlyvisible", "--name", "^Importar personaje$")
             self.assertEqual(len(boxes), 1)
             screenshot("chars_import_box.png")
             # The list was reloaded: the new characters have cards.
@@ -216,8 +215,8 @@ class CharactersScreens(unittest.TestCase):
             wid, frame = open_panel(app)
             wait_for(lambda: find(frame, "2 en pantalla"), timeout=20, what="a card on")
             if query is not None:
-                search = find(frame, "Buscar personaje", "text")
-                click(*centre(search))
+                field = find(frame, "Buscar personaje", "text")
+                click(*centre(field))
                 sh("xdotool", "type", "--delay", "30", query)
                 wait_for(lambda: find(frame, "Ver todos", "button"), what="the no-match message")
             elif empty:
@@ -226,8 +225,7 @@ class CharactersScreens(unittest.TestCase):
                 other = subprocess.Popen(["xlogo", "-name", "elsewhere", "-geometry", "100x100+0+0"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
-                    away = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^elsewhere$",
-                                               check=False).split(), what="another window")[0]
+                    away = wait_for(lambda: search("--onlyvisible", "--name", "^elsewhere$"), what="another window")[0]
                     sh("xdotool", "windowactivate", "--sync", away, check=False)
                     time.sleep(0.3)
                     sh("xdotool", "windowactivate", "--sync", wid, check=False)

@@ -10,7 +10,7 @@ import subprocess
 import time
 import unittest
 
-from e2e import QUIET, App, sh, wait_for, with_settings
+from e2e import QUIET, App, search, sh, wait_for, with_settings
 
 # Generous for a loaded machine, yet far below the time a hung program would take.
 EXIT_BOUND = 2.0
@@ -87,8 +87,7 @@ class DisplayLossTest(unittest.TestCase):
                 wait_for(lambda: pet_count(app) == 3, timeout=30, what="3 pet windows")
                 if panel:
                     self.assertEqual(app.start_again(), 0)
-                    wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$",
-                                        check=False).split(), timeout=30, what="the panel")
+                    wait_for(lambda: search("--onlyvisible", "--name", "^Trundlings$"), timeout=30, what="the panel")
                 # What the program wrote while it started is the store it must leave behind.
                 time.sleep(0.5)
                 store_file = os.path.join(app.dir, "store.json")

@@ -8,7 +8,7 @@ import subprocess
 import time
 import unittest
 
-from e2e import App, click_at, crop, screen_size, screenshot, sh, sprite_box, visible_window, wait_for, with_settings
+from e2e import App, click_at, crop, screen_size, screenshot, search, sh, sprite_box, visible_window, wait_for, with_settings
 
 MENU = "Trundlings menu"
 # Calm pets on the floor that may split (only when asked: the behaviour has no weight).
@@ -182,7 +182,7 @@ class MishapsTest(unittest.TestCase):
         tray = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
                                  "--height", "24"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(tray)
-        panel = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--class", "trayer", check=False).split(),
+        panel = wait_for(lambda: search("--onlyvisible", "--class", "trayer"),
                          what="the tray")[0]
         app = self.start(with_settings(STILL, pets='["bramble"]'))
         wait_for(lambda: len(app.pets()) == 1, what="the pet window")
@@ -254,8 +254,7 @@ class MishapsTest(unittest.TestCase):
 
     def test_windows_carry_the_application_icon(self):
         app = self.start({})  # first start: the panel opens with its welcome
-        panel = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$",
-                                    check=False).split(), what="the panel window")[0]
+        panel = wait_for(lambda: search("--onlyvisible", "--name", "^Trundlings$"), what="the panel window")[0]
         pet = wait_for(lambda: next(iter(app.pets()), None), what="the pet window")
 
         def icon_size(wid):

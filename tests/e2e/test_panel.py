@@ -8,7 +8,7 @@ import unittest
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e import QUIET, App, active_window, geometry, key, screenshot, sh, wait_for, with_settings  # noqa: E402
+from e2e import QUIET, App, active_window, geometry, key, screenshot, search, sh, wait_for, with_settings  # noqa: E402
 
 
 def walk(acc, depth=0):
@@ -90,7 +90,7 @@ def tab(root, name):
 
 
 def panel_window_id():
-    ids = sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$", check=False).split()
+    ids = search("--onlyvisible", "--name", "^Trundlings$")
     for wid in ids:
         g = geometry(wid)
         if g and g[2] >= 700:

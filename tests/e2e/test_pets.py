@@ -4,7 +4,7 @@ import json
 import time
 import unittest
 
-from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, geometry, screen_size, screenshot,
+from e2e import (QUIET, WELCOMED, App, active_window, client_window, frame_top, geometry, screen_size, screenshot, search,
                  sh, sprite_box, stacked_above, stacking, top_level, wait_for, window_under_pointer,
                  with_settings, work_area)
 from sprites import Shot, background, character, matches
@@ -120,10 +120,9 @@ class PetsTest(unittest.TestCase):
         self.assertEqual(g[1] + g[3], screen_h, "the sprite stands on the bottom of the work area")
         wait_for(lambda: app.store().get("pets") == '["bramble"]', what='"pets" stored')
         # The welcome panel shows too; closed, it leaves the plain desktop behind the pet.
-        panel = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$",
-                                    check=False).split(), what="the welcome panel")[0]
+        panel = wait_for(lambda: search("--onlyvisible", "--name", "^Trundlings$"), what="the welcome panel")[0]
         sh("wmctrl", "-i", "-c", hex(int(panel)))
-        wait_for(lambda: not sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$", check=False).split(),
+        wait_for(lambda: not search("--onlyvisible", "--name", "^Trundlings$"),
                  what="the welcome panel to close")
         found, _ = self.sprite_on_screen(app, wid, [character("bramble")], "first-start.png")
         self.assertTrue(found["bramble"], "the window shows one of the character's frames")

@@ -12,7 +12,7 @@ import unittest
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
-from e2e import QUIET, App, crop, geometry, screenshot, sh, wait_for, with_settings  # noqa: E402
+from e2e import QUIET, App, crop, geometry, screenshot, search, sh, wait_for, with_settings  # noqa: E402
 from test_panel import find, named, panel_frame, panel_window_id, press, tab, walk  # noqa: E402
 
 # The pets walk (so a pause shows) but stay on the floor and keep quiet.
@@ -106,8 +106,7 @@ class SettingsViewTest(unittest.TestCase):
 
     def file_dialog(self, title, path):
         """Qt's own file dialog: the path typed into its name box, then Enter."""
-        wid = wait_for(lambda: sh("xdotool", "search", "--onlyvisible", "--name", f"^{title}$",
-                                  check=False).split(), timeout=20, what=f"the {title!r} dialog")[0]
+        wid = wait_for(lambda: search("--onlyvisible", "--name", f"^{title}$"), timeout=20, what=f"the {title!r} dialog")[0]
         time.sleep(0.5)
         sh("xdotool", "windowactivate", "--sync", wid, check=False)
         sh("xdotool", "key", "--window", wid, "ctrl+a")

@@ -4,7 +4,7 @@ screen saver is on."""
 import time
 import unittest
 
-from e2e import QUIET, App, client_window, screen_saver_on, sh, stacking, top_level, wait_for, with_settings
+from e2e import QUIET, App, client_window, screen_saver_on, search, sh, stacking, top_level, wait_for, with_settings
 
 
 def managed_top_first():
@@ -23,7 +23,7 @@ def mapped(wid):
 
 def trundle_windows():
     """Every pet window of every program, shown or not."""
-    return sh("xdotool", "search", "--name", "^Trundle$", check=False).split()
+    return search("--name", "^Trundle$")
 
 
 class UnmanagedTest(unittest.TestCase):

@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from e2e import geometry, screenshot, sh, wait_for, work_area
+from e2e import geometry, screenshot, search, sh, wait_for, work_area
 
 DEPLOY = os.environ["TRUNDLINGS_DEPLOY"]
 WINE = os.environ["WINE"]
@@ -60,7 +60,7 @@ class Wine:
 
 def pet_windows():
     out = {}
-    for wid in sh("xdotool", "search", "--onlyvisible", "--name", "^Trundle$", check=False).split():
+    for wid in search("--onlyvisible", "--name", "^Trundle$"):
         g = geometry(wid)
         if g and g[2] > 1:
             out[wid] = g
@@ -68,7 +68,7 @@ def pet_windows():
 
 
 def panel_windows():
-    return sh("xdotool", "search", "--onlyvisible", "--name", "^Trundlings$", check=False).split()
+    return search("--onlyvisible", "--name", "^Trundlings$")
 
 
 class WindowsProgram(unittest.TestCase):
