@@ -341,9 +341,18 @@ class Soak:
             self.monitors()
         started = self.started = time.monotonic()
         last_sample = -10
+        settled_open = False
         while time.monotonic() - started < self.args.seconds and self.proc.poll() is None:
             self.unhide()
             fn, arg, _ = self.rng.choices(actions, weights)[0]
+            # The pets' own memory settles over the program's first minute or two, as caches fill
+            # with the poses, texts and windows first met; the warm-up's panel opens stood on a
+            # floor a few MiB lower than later ones (a panel costs the same 8 MiB each time). One
+            # open near the end of the first minute puts a panel on the settled floor into the
+            # first minute's figure, which the random choices may not have done by then.
+            if not settled_open and time.monotonic() - started >= 50 and self.args.seconds > 60:
+                settled_open = True
+                fn, arg = self.open_panel, None
             name = fn.__name__ + ("" if arg is None else (" throw" if arg else " carry"))
             self.counts[name] = self.counts.get(name, 0) + 1
             self.actions.append((time.monotonic() - started, name))
