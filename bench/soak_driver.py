@@ -117,17 +117,19 @@ class Soak:
         wid, dx, dy = target
         sh("xdotool", "mousemove", "--window", wid, str(dx), str(dy), check=False)
         time.sleep(0.1)
-        under = dict(line.split("=", 1) for line in sh("xdotool", "getmouselocation", "--shell").split()
-                     if "=" in line).get("WINDOW")
-        if under != wid:
+        if self.mouse().get("WINDOW") != wid:
             self.counts["pointer missed the pet"] = self.counts.get("pointer missed the pet", 0) + 1
             return False
         sh("xdotool", *then, check=False)
         return True
 
-    def pointer(self):
+    def mouse(self):
+        """The pointer's place and the window under it, as xdotool names them (X, Y, WINDOW)."""
         out = sh("xdotool", "getmouselocation", "--shell")
-        vals = dict(line.split("=", 1) for line in out.split())
+        return dict(line.split("=", 1) for line in out.split() if "=" in line)
+
+    def pointer(self):
+        vals = self.mouse()
         return int(vals["X"]), int(vals["Y"])
 
     # --- actions ------------------------------------------------------------------------------

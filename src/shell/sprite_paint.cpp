@@ -76,6 +76,7 @@ void forgetRemade(const PreparedSprite* s) {
 // whose pixels the caller paints now.
 void useRemade(const PreparedSprite* s) {
     auto& list = registry().remade;
+    if (!list.empty() && list.back() == s) return;  // a repaint of the picture painted last
     forgetRemade(s);
     list.push_back(s);
     std::size_t bytes = 0;
@@ -144,7 +145,7 @@ void sweep() {
               [](const Shared* a, const Shared* b) { return a->letGo > b->letGo; });
     std::size_t bytes = 0;
     for (const Shared* s : spares) {
-        bytes += std::size_t(s->image->w) * s->image->h * 4;
+        bytes += bytesOf(*s->image);
         if (bytes <= SpriteCache::SPARE_BYTES) continue;
         const std::uint64_t newestFreed = s->letGo;  // this one and every older spare
         std::erase_if(r.all, [&](const Shared& o) { return spare(o) && o.letGo <= newestFreed; });
