@@ -233,6 +233,11 @@ void Stacker::restack() {
         if (!ownFrames.count(kids[i])) topAnchor = i;
         lowestCover = std::min(lowestCover, i);
     }
+    // Our own managed windows (the menu, the panel) above the others' stay above the top pets.
+    const int anchor = std::max(topAnchor, desktopAt);
+    int ownLowest = n;
+    for (int i = anchor + 1; i < n; ++i)
+        if (managed[i] && ownFrames.count(kids[i])) ownLowest = std::min(ownLowest, i);
     std::vector<xcb_window_t> top, bottom;
     bool topOk = true, bottomOk = true;
     for (auto [w, isBottom] : pets_) {
@@ -243,13 +248,18 @@ void Stacker::restack() {
             bottomOk = bottomOk && it->second < lowestCover && it->second > desktopAt;
         } else {
             top.push_back(w);
-            topOk = topOk && it->second > std::max(topAnchor, desktopAt);
+            topOk = topOk && it->second > anchor && it->second < ownLowest;
         }
     }
-    if (!topOk) {
-        int anchor = std::max(topAnchor, desktopAt);
+    if (!topOk && !top.empty()) {
         if (anchor >= 0) {
             chain(top, kids[anchor]);
+        } else if (ownLowest < n) {
+            // Nothing of the others' to stay above: right under our own windows.
+            const uint32_t v[] = {kids[ownLowest], XCB_STACK_MODE_BELOW};
+            xcb_configure_window(c_, top.front(),
+                                 XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, v);
+            chain({top.begin() + 1, top.end()}, top.front());
         } else {
             // No managed window: the top of the stack will do.
             for (xcb_window_t w : top) {

@@ -1,5 +1,6 @@
 // Unmanaged pet windows on a real X server with openbox: stacked by us above or under a
-// managed client, a layer change applied at once, our own managed windows left above.
+// managed client, a layer change applied at once, our own managed windows left above (with
+// or without other programs' windows).
 #include "core/window.h"
 #include "shell/role_window.h"
 #include "xvfb_session.h"
@@ -88,6 +89,46 @@ TEST(Stacking, PetsAboveOrUnderManagedWindowsAndOurOwnMenuAbovePets) {
     char arg0[] = "stacking_test";
     char* argv[] = {arg0, nullptr};
     QApplication app(argc, argv);
+    Tree tree;
+    WindowOptions menuOptions = petOptions();
+    menuOptions.title = "menu";
+    menuOptions.takesFocus = true;
+
+    // With no other program's window to stay above, the pets once went to the very top, over
+    // their own context menu, which then took clicks meant for its last rows.
+    {
+        std::vector<std::unique_ptr<RoleWindow>> pets;
+        for (int i = 0; i < 2; ++i) {
+            pets.push_back(std::make_unique<RoleWindow>("pet-" + std::to_string(i), petOptions()));
+            pets.back()->setPosition(60 + 40 * i, 60);
+            pets.back()->setLayer(Layer::Top);
+            pets.back()->show();
+        }
+        pump();
+        RoleWindow menu("menu", menuOptions);
+        auto menuId = static_cast<xcb_window_t>(menu.winId());
+        menu.setPosition(70, 70);
+        auto petsUnder = [&] {
+            for (auto& p : pets)
+                if (tree.at(static_cast<xcb_window_t>(p->winId())) >= tree.at(menuId)) return false;
+            return true;
+        };
+        for (int round = 0; round < 2; ++round) {  // shown again, as the next menu is
+            menu.show();
+            ASSERT_TRUE(testing::waitUntil([&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                return tree.at(menuId) >= 0 && tree.topLevel(menuId) != menuId;
+            })) << "the window manager frames the menu";
+            pump(500);
+            EXPECT_TRUE(petsUnder()) << "round " << round;
+            // A pet changing its state asks for its layer again: the menu stays above.
+            pets[0]->setLayer(Layer::Top);
+            pump();
+            EXPECT_TRUE(petsUnder()) << "round " << round;
+            menu.hide();
+            pump();
+        }
+    }
 
     pid_t xlogo = XvfbSession::spawn({"xlogo", "-name", "client", "-geometry", "300x200+50+50"});
     unsigned long client = testing::waitForWindow("client");
@@ -95,7 +136,6 @@ TEST(Stacking, PetsAboveOrUnderManagedWindowsAndOurOwnMenuAbovePets) {
 
     RoleWindow pet("pet-1", petOptions());
     auto petId = static_cast<xcb_window_t>(pet.winId());
-    Tree tree;
     ASSERT_TRUE(tree.overrideRedirect(petId));
     pet.setPosition(60, 60);
     pet.setLayer(Layer::Bottom);
@@ -121,9 +161,6 @@ TEST(Stacking, PetsAboveOrUnderManagedWindowsAndOurOwnMenuAbovePets) {
     }));
 
     // Our own menu window is managed and stays above the pets.
-    WindowOptions menuOptions = petOptions();
-    menuOptions.title = "menu";
-    menuOptions.takesFocus = true;
     RoleWindow menu("menu", menuOptions);
     auto menuId = static_cast<xcb_window_t>(menu.winId());
     EXPECT_FALSE(tree.overrideRedirect(menuId));
