@@ -7,6 +7,7 @@ import json
 import os
 import signal
 import subprocess
+import sys
 import time
 import unittest
 
@@ -64,9 +65,12 @@ def pet_count(app):
 
 class DisplayLossTest(unittest.TestCase):
     def setUp(self):
-        self.sessions, self.apps = [], []
+        self.sessions, self.apps, self.hogs = [], [], []
 
     def tearDown(self):
+        for h in self.hogs:
+            h.kill()
+            h.wait()
         for a in self.apps:
             a.stop()
         for s in self.sessions:
@@ -75,11 +79,28 @@ class DisplayLossTest(unittest.TestCase):
     def session(self):
         return Session(self)
 
+    def share_one_busy_core(self, pid):
+        """Puts every thread of a process on one core, beside two programs that keep it busy."""
+        core = max(os.sched_getaffinity(0))
+        for _ in range(2):
+            hog = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+            self.hogs.append(hog)
+            os.sched_setaffinity(hog.pid, {core})
+        threads = os.listdir(f"/proc/{pid}/task")
+        for tid in threads:
+            os.sched_setaffinity(int(tid), {core})
+        self.assertGreater(len(threads), 1, "the panel's threads are running")
+        self.assertEqual({c for t in threads for c in os.sched_getaffinity(int(t))}, {core})
+        time.sleep(0.5)
+
     def test_killed_x_server_ends_the_program_cleanly_and_a_new_start_works(self):
         # How the display goes: a polite end and a sudden one; with pets only, and with the
         # panel and its many widgets open as well.
-        cases = [("SIGTERM, pets", signal.SIGTERM, False), ("SIGKILL, panel open", signal.SIGKILL, True)]
-        for name, how, panel in cases:
+        # Last, the same on a core another program keeps busy: the panel's low-priority
+        # picture threads must still get the turn they need to end.
+        cases = [("SIGTERM, pets", signal.SIGTERM, False, False), ("SIGKILL, panel open", signal.SIGKILL, True, False),
+                 ("SIGKILL, panel open, busy core", signal.SIGKILL, True, True)]
+        for name, how, panel, busy in cases:
             with self.subTest(name):
                 session = self.session()
                 app = App(with_settings(QUIET, pets='["bramble", "bramble", "bramble"]'))
@@ -94,6 +115,8 @@ class DisplayLossTest(unittest.TestCase):
                 with open(store_file, "rb") as f:
                     before = f.read()
 
+                if busy:
+                    self.share_one_busy_core(app.proc.pid)
                 session.kill(how)
                 gone = time.monotonic()
                 try:
@@ -101,6 +124,8 @@ class DisplayLossTest(unittest.TestCase):
                 except subprocess.TimeoutExpired:
                     self.fail(f"still running {EXIT_BOUND} s after the display went away")
                 print(f"{name}: left after {time.monotonic() - gone:.3f} s with {code}")
+                for h in self.hogs:
+                    h.kill()
                 self.assertGreaterEqual(code, 0, f"ended by signal {-code} (a crash) instead of an exit")
 
                 with open(store_file, "rb") as f:

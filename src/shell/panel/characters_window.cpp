@@ -1,6 +1,7 @@
 #include "shell/panel/characters_window.h"
 
 #include "panel/characters_logic.h"
+#include "platform/threads.h"
 #include "shell/panel/drop_overlay.h"
 #include "shell/qt_loop.h"
 
@@ -27,12 +28,19 @@ CharactersWindow::CharactersWindow(QWidget& window, PanelLogic& logic,
     : window_(window), logic_(logic), dialogs_(&window) {
     // Frames are read and decoded off the GUI thread so the pets never wait for a grid.
     decoders_.setMaxThreadCount(2);
-    // Only on time nobody else wants: a grid of pictures decoding must not take the cores
-    // from the pets' frames or the window system.
-    decoders_.setThreadPriority(QThread::IdlePriority);
+    // Idle decoders leave soon: the last thread of an exiting program frees its memory, slowly
+    // if it is one of these.
+    decoders_.setExpiryTimeout(2000);
     pictures_ = std::make_unique<CommandPictureLoader>(
-        *logic.env().commands, dispatcher(),
-        [this](std::function<void()> work) { decoders_.start(std::move(work)); });
+        *logic.env().commands, dispatcher(), [this](std::function<void()> work) {
+            decoders_.start([work = std::move(work)] {
+                // Only on time nobody else wants: a grid of pictures decoding must not take the
+                // cores from the pets' frames or the window system.
+                thread_local const bool lowered = (platform::lowerThisThreadsPriority(), true);
+                (void)lowered;
+                work();
+            });
+        });
     logic_.part<CharactersLogic>().useServices(&dialogs_, pictures_.get());
     PanelLogic* l = &logic;
     overlay_ = new DropOverlay(&window, std::move(tokens), [l] {
