@@ -36,9 +36,10 @@ class PetsTest(unittest.TestCase):
         self.assertEqual(len(pets), 1, pets)
         return next(iter(pets.items()))
 
-    def settle(self, app, wid, still_ms=400, timeout=20):
+    def settle(self, app, wid, still_ms=400, timeout=90):
         """Waits until the pet window stops moving for a moment; returns its geometry. Fails
-        when it never does: a test must not go on from a pet that is still on its way."""
+        when it never does: a test must not go on from a pet that is still on its way. Even a
+        calm pet may walk on for 25 s without a stop."""
         end = time.monotonic() + timeout
         last = app.pets().get(wid)
         since = time.monotonic()
@@ -101,8 +102,7 @@ class PetsTest(unittest.TestCase):
     def carry(self, app, wid, to_x, to_y):
         """Picks the pet up by its body and lets go slowly with the pointer at a screen point:
         a plain drop."""
-        # A lively pet can walk on for a long while before it stands still for a moment.
-        x, y, side = sprite_box(self.settle(app, wid, timeout=90))
+        x, y, side = sprite_box(self.settle(app, wid))
         fx, fy = x + side // 2, y + side * 3 // 4
         sh("xdotool", "mousemove", str(fx), str(fy))
         time.sleep(0.4)
