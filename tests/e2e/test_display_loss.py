@@ -30,7 +30,9 @@ class Session:
     def __init__(self, owner):
         owner.sessions.append(self)
         self.display, self.wm = free_display(), None
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x600x24", "-nolisten", "tcp"],
+        # -noreset: the server otherwise resets when its last client leaves (the readiness
+        # probe below), and openbox, connecting just then, fails to open the display.
+        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x600x24", "-nolisten", "tcp", "-noreset"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.environ["DISPLAY"] = self.display
         wait_for(lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, timeout=30,
@@ -89,7 +91,11 @@ class DisplayLossTest(unittest.TestCase):
         threads = os.listdir(f"/proc/{pid}/task")
         for tid in threads:
             os.sched_setaffinity(int(tid), {core})
-        self.assertGreater(len(threads), 1, "the panel's threads are running")
+        names = []
+        for tid in threads:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                names.append(f.read().strip())
+        self.assertIn("Thread (pooled)", names, "the panel's picture threads are there")
         self.assertEqual({c for t in threads for c in os.sched_getaffinity(int(t))}, {core})
         time.sleep(0.5)
 

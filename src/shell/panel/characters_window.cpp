@@ -28,9 +28,6 @@ CharactersWindow::CharactersWindow(QWidget& window, PanelLogic& logic,
     : window_(window), logic_(logic), dialogs_(&window) {
     // Frames are read and decoded off the GUI thread so the pets never wait for a grid.
     decoders_.setMaxThreadCount(2);
-    // Idle decoders leave soon: the last thread of an exiting program frees its memory, slowly
-    // if it is one of these.
-    decoders_.setExpiryTimeout(2000);
     pictures_ = std::make_unique<CommandPictureLoader>(
         *logic.env().commands, dispatcher(), [this](std::function<void()> work) {
             decoders_.start([work = std::move(work)] {
