@@ -9,7 +9,9 @@ if [ "${1:-}" = "--size" ]; then size=$2; shift 2; fi
 # sessions started at once would otherwise both take the first number they saw free.
 ready=$(mktemp -u)
 mkfifo "$ready"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension Composite +extension RANDR \
+# -noreset: a server resets when its last client leaves; a readiness probe that leaves before
+# openbox has connected would make openbox fail to open the display.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset +extension Composite +extension RANDR \
     3>"$ready" >/dev/null 2>&1 &
 xvfb=$!
 read -r n <"$ready" || true

@@ -38,7 +38,10 @@ bool XvfbSession::start(std::string& error, int width, int height) {
     }
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = spawnWithFd(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        // -noreset: the probe below may leave before openbox connects, and a server reset then
+        // would refuse openbox.
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
+         "-noreset"},
         fds[1]);
     ::close(fds[1]);
     // The server writes its display number once it accepts connections.
