@@ -25,12 +25,15 @@ PANEL = "Trundlings"
 EXPECTED_LOG = [re.compile(r"^\S+ \S+ \[main\] Segundo arranque: trundle:open-panel$")]
 
 
-def status_kb(pid, field):
+def status_kb(pid):
+    """The process's sizes from /proc/PID/status in kB, by name (VmRSS, VmHWM, ...), in one read."""
+    out = {}
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    return 0
+            name, _, rest = line.partition(":")
+            if rest.strip().endswith(" kB"):
+                out[name] = int(rest.split()[0])
+    return out
 
 
 class Soak:
@@ -276,20 +279,21 @@ class Soak:
             sh("wmctrl", "-i", "-c", panel[0], check=False)
 
     # --- the run --------------------------------------------------------------------------------
-    def peak_reading(self):
+    def peak_reading(self, status=None):
         """The peak RSS so far. The kernel brings its high-water mark (VmHWM) up to date only
         when memory is unmapped: after memory handed back another way (the allocator's trim
         after a panel closes) a reading can fall below a peak an earlier one showed. So every
         reading, of the mark and of the RSS, counts, the highest kept."""
-        reading = max(status_kb(self.proc.pid, "VmHWM"), status_kb(self.proc.pid, "VmRSS"))
+        status = status or status_kb(self.proc.pid)
+        reading = max(status.get("VmHWM", 0), status.get("VmRSS", 0))
         with self.peak_lock:  # the watcher and the sampler both read it
             self.peak_kb = max(self.peak_kb, reading)
             return self.peak_kb
 
     def sample(self, started):
         t = time.monotonic() - started
-        rss = status_kb(self.proc.pid, "VmRSS")
-        self.samples.append((t, rss, self.peak_reading(), len(self.pet_ids())))
+        status = status_kb(self.proc.pid)
+        self.samples.append((t, status.get("VmRSS", 0), self.peak_reading(status), len(self.pet_ids())))
 
     def live_heap_kb(self):
         try:

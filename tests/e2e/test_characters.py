@@ -16,7 +16,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.dirname(__file__))
 import e2e  # noqa: E402
-from e2e import QUIET, App, crop, geometry, screenshot, search, sh, visible_window, wait_for  # noqa: E402
+from e2e import QUIET, App, client_window, crop, geometry, screenshot, search, sh, visible_window, wait_for  # noqa: E402
 from test_panel import button, find, panel_frame, panel_window_id, press  # noqa: E402
 
 DRAG_SOURCE = os.environ.get("TRUNDLE_DRAG_SOURCE", "")
@@ -130,10 +130,8 @@ class CharactersTest(unittest.TestCase):
         self.store.variant("ember", "zorro", "Zorro")
         self.assertIsNone(find(self.frame, "Zorro", "check"))
         # Away and back: a focus gain.
-        other = subprocess.Popen(["xlogo", "-name", "elsewhere", "-geometry", "100x100+0+0"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        other, wid = client_window("elsewhere", 0, 0, 100, 100)
         try:
-            wid = wait_for(lambda: search("--onlyvisible", "--name", "^elsewhere$"), what="another window")[0]
             sh("xdotool", "windowactivate", "--sync", wid, check=False)
             time.sleep(0.3)
             self.focus_panel()
@@ -222,10 +220,8 @@ class CharactersScreens(unittest.TestCase):
             elif empty:
                 # Every folder deleted by hand: the view follows on the next focus gain.
                 self.store.empty()
-                other = subprocess.Popen(["xlogo", "-name", "elsewhere", "-geometry", "100x100+0+0"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                other, away = client_window("elsewhere", 0, 0, 100, 100)
                 try:
-                    away = wait_for(lambda: search("--onlyvisible", "--name", "^elsewhere$"), what="another window")[0]
                     sh("xdotool", "windowactivate", "--sync", away, check=False)
                     time.sleep(0.3)
                     sh("xdotool", "windowactivate", "--sync", wid, check=False)

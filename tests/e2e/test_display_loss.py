@@ -88,11 +88,9 @@ class DisplayLossTest(unittest.TestCase):
             hog = subprocess.Popen([sys.executable, "-c", "while True: pass"])
             self.hogs.append(hog)
             os.sched_setaffinity(hog.pid, {core})
-        threads = os.listdir(f"/proc/{pid}/task")
+        threads, names = os.listdir(f"/proc/{pid}/task"), []
         for tid in threads:
             os.sched_setaffinity(int(tid), {core})
-        names = []
-        for tid in threads:
             with open(f"/proc/{pid}/task/{tid}/comm") as f:
                 names.append(f.read().strip())
         self.assertIn("Thread (pooled)", names, "the panel's picture threads are there")
